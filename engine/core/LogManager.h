@@ -1,0 +1,51 @@
+#pragma once
+// The engine's one log file. Every line starts with the local time and the
+// game loop's step count. Before start-up and after shut-down lines go to
+// standard error, so nothing written is ever lost.
+
+#include <cstdio>
+
+#include "engine/core/Manager.h"
+
+namespace zv {
+
+class LogManager : public Manager {
+  public:
+    static LogManager& getInstance();
+
+    // Opens the file named by ZORVANE_LOG, else the configured "logfile".
+    int startUp() override;
+    void shutDown() override;
+
+    // printf-style; returns the message's length, or -1 if a write failed.
+    int writeLog(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    // Written only when level <= the log level; returns 0 when left out.
+    int writeLog(int level, const char* format, ...) const
+        __attribute__((format(printf, 3, 4)));
+
+    void setLogLevel(int level) { log_level = level; }
+    int getLogLevel() const { return log_level; }
+    void setFlush(bool flush) { do_flush = flush; }
+    void setLogTimeString(bool on) { log_time_string = on; }
+    void setLogStepCount(bool on) { log_step_count = on; }
+
+    LogManager(const LogManager&) = delete;
+    LogManager& operator=(const LogManager&) = delete;
+
+  private:
+    LogManager();
+    ~LogManager() override;
+
+    int writeLine(const char* format, va_list args) const;
+
+    bool do_flush = false;
+    int log_level = 0;
+    bool log_time_string = true;
+    bool log_step_count = true;
+    FILE* file = nullptr;
+};
+
+// The current local time as "hh:mm:ss" in a static buffer, or "(time error)".
+const char* getTimeString();
+
+} // namespace zv

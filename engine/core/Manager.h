@@ -1,0 +1,52 @@
+#pragma once
+// Base of every engine service: a type name, a started flag and the
+// interest table that routes events to the objects that asked for them.
+// Managers are process-wide singletons reached through getInstance().
+
+#include <string>
+
+#include "engine/world/ObjectList.h"
+
+namespace zv {
+
+class Event;
+class Object;
+
+// A manager holds interests for at most this many event types.
+constexpr int MAX_EVENTS = 100;
+
+class Manager {
+  public:
+    Manager();
+    virtual ~Manager();
+
+    // Whether objects may register with this manager for the event type.
+    virtual bool isValid(std::string event_type) const;
+    virtual int startUp();
+    virtual void shutDown();
+
+    std::string getType() const;
+    void setType(std::string new_type);
+    bool isStarted() const;
+
+    // Hands the event to every active interested object; returns how many.
+    int onEvent(const Event* p_event) const;
+    int registerInterest(Object* p_o, std::string event_type);
+    int unregisterInterest(Object* p_o, std::string event_type);
+
+  protected:
+    // The two answers every manager gives to a call at the wrong time:
+    // "%s::startup(): Warning! %s already started." and "%s not started!".
+    // Both write their line and return -1.
+    int alreadyStarted() const;
+    int notStarted() const;
+
+  private:
+    std::string type = "Manager";
+    int event_list_count = 0;
+    std::string event_list[MAX_EVENTS];
+    ObjectList obj_list[MAX_EVENTS];
+    bool is_started = false;
+};
+
+} // namespace zv

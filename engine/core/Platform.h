@@ -1,0 +1,24 @@
+#pragma once
+// The few operating-system services the engine needs, in one place so the
+// rest of the engine never sees the platform.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zv::platform {
+
+// The answer of a timer-resolution request the system cannot grant.
+constexpr int TIMER_NOT_SUPPORTED = 97;
+
+// Microseconds from a steady clock that never runs backwards.
+int64_t nowMicroseconds();
+// Sleeps for at least the given number of milliseconds (may oversleep).
+void sleepMilliseconds(int milliseconds);
+// Asks for a timer resolution of the given milliseconds; 0 when granted,
+// TIMER_NOT_SUPPORTED otherwise. Linux timers are fine-grained already.
+int requestTimerResolution(int milliseconds);
+int releaseTimerResolution(int milliseconds);
+// Writes the working directory into buffer; false if it does not fit.
+bool workingDirectory(char* buffer, std::size_t size);
+
+} // namespace zv::platform

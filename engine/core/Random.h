@@ -1,0 +1,12 @@
+#pragma once
+// Every random draw of the engine and the game goes through randomValue(),
+// so all of them share one range whatever the C library's RAND_MAX is.
+
+namespace zv {
+
+constexpr int RANDOM_MAX = 32767;
+
+// A value from 0 to RANDOM_MAX, drawn from the C library's rand().
+int randomValue();
+
+} // namespace zv

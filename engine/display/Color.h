@@ -1,0 +1,31 @@
+#pragma once
+// The engine's named colours and their conversions.
+
+#include <string>
+
+#include <SFML/Graphics/Color.hpp>
+
+namespace zv {
+
+enum Color {
+    BLACK = 0,
+    RED,
+    GREEN,
+    YELLOW,
+    BLUE,
+    MAGENTA,
+    CYAN,
+    WHITE,
+    CUSTOM, // the holder keeps its own red, green and blue bytes
+};
+
+// Colours that are not one of BLACK..WHITE are drawn white.
+sf::Color colorToSFML(Color color);
+// Stores the colour's bytes; leaves them untouched for CUSTOM and bad values.
+void colorToRGB(Color color, unsigned char& r, unsigned char& g, unsigned char& b);
+// "Black".."White", or "Unknown color".
+std::string colorToString(Color color);
+// Reads a lower-case colour word ("black".."white"); false for any other text.
+bool colorFromWord(const std::string& word, Color& color);
+
+} // namespace zv

@@ -1,0 +1,71 @@
+#pragma once
+// The engine's start-up settings, read once from "zv-config.txt" (or the file
+// named by ZORVANE_CONFIG) as a key-value list, or given as text.
+
+#include <string>
+
+#include "engine/display/Color.h"
+
+namespace zv {
+
+class Config {
+  public:
+    static Config& getInstance();
+
+    // The configuration file's text with comment and empty lines dropped.
+    std::string readConfig() const;
+    // Reads the file when config is empty, else uses config itself.
+    void loadConfig(std::string config = "");
+    // Writes the settings to the log.
+    void printConfig() const;
+
+    int getWindowHorizontalPixels() const { return window_horizontal_pixels; }
+    int getWindowVerticalPixels() const { return window_vertical_pixels; }
+    int getWindowHorizontalChars() const { return window_horizontal_chars; }
+    int getWindowVerticalChars() const { return window_vertical_chars; }
+    int getWindowStyle() const { return window_style; }
+    Color getWindowBackgroundColor() const { return window_background_color; }
+    int getFrameTime() const { return frame_time; }
+    float getFontScale() const { return font_scale; }
+    std::string getWindowTitle() const { return window_title; }
+    bool getShowMouse() const { return show_mouse; }
+    bool getHeadless() const { return headless; }
+    std::string getFontFile() const { return font_file; }
+    std::string getLogFile() const { return logfile; }
+    int getRandomSeed() const { return random_seed; }
+    bool getNetworking() const { return networking; }
+
+    // Every setting back to its built-in default (for tests and restarts).
+    void reset();
+
+    Config(const Config&) = delete;
+    Config& operator=(const Config&) = delete;
+
+  private:
+    Config() = default;
+
+    std::string lookUp(std::string key) const;
+
+    std::string config_string;
+    int window_horizontal_pixels = 1024;
+    int window_vertical_pixels = 768;
+    int window_horizontal_chars = 80;
+    int window_vertical_chars = 24;
+    int window_style = 5;
+    Color window_background_color = BLACK;
+    int frame_time = 33;
+    float font_scale = 2.0f;
+    std::string window_title = "Zorvane";
+    bool show_mouse = false;
+    bool headless = false;
+    std::string font_file = "zv-font.ttf";
+    std::string logfile = "zorvane.log";
+    int random_seed = 0;
+    bool networking = false;
+    int quadtree_threshold = 1;
+    int quadtree_depth = 10;
+    int grid_width = 20;
+    int grid_height = 8;
+};
+
+} // namespace zv

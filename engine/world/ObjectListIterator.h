@@ -1,0 +1,25 @@
+#pragma once
+// Walks an ObjectList front to back. Reads the list's count on every call,
+// so it stays safe (if shortened) when the list loses entries meanwhile.
+
+namespace zv {
+
+class Object;
+class ObjectList;
+
+class ObjectListIterator {
+  public:
+    explicit ObjectListIterator(const ObjectList* p_list);
+
+    void first();
+    void next();
+    bool isDone() const;
+    // The current entry, or null past the end.
+    Object* currentObject() const;
+
+  private:
+    int index = 0;
+    const ObjectList* p_list;
+};
+
+} // namespace zv

@@ -1,0 +1,43 @@
+#pragma once
+// The world's index of its objects: active, solid, visible by altitude,
+// inactive, and active by type. Owned by the WorldManager. Object setters
+// call the update operations before they change the attribute, so the old
+// value is still readable here. Queries return copies.
+
+#include <map>
+#include <string>
+
+#include "engine/world/Object.h"
+#include "engine/world/ObjectList.h"
+
+namespace zv {
+
+class SceneGraph {
+  public:
+    int startUp();
+    void shutDown();
+
+    int insertObject(Object* p_o);
+    int removeObject(Object* p_o);
+
+    ObjectList activeObjects() const;
+    ObjectList inactiveObjects() const;
+    ObjectList solidObjects() const;
+    ObjectList visibleObjects(int altitude) const;
+    ObjectList objectsOfType(std::string type) const;
+
+    int updateActive(Object* p_o, bool new_active);
+    int updateVisible(Object* p_o, bool new_visible);
+    int updateAltitude(Object* p_o, int new_altitude);
+    int updateSolidness(Object* p_o, Solidness new_solidness);
+    int updateType(Object* p_o, std::string new_type);
+
+  private:
+    ObjectList objects;
+    ObjectList solid_objects;
+    ObjectList visible_objects[MAX_ALTITUDE + 1];
+    ObjectList inactive_objects;
+    std::map<std::string, ObjectList> type_map;
+};
+
+} // namespace zv

@@ -1,0 +1,72 @@
+#pragma once
+// Owns the game world: moves every active object each step with collision
+// events, deletes the objects marked for deletion, and draws the visible
+// ones layer by layer. Boundary and view are boxes in world units.
+
+#include "engine/core/Box.h"
+#include "engine/core/Manager.h"
+#include "engine/world/ObjectList.h"
+#include "engine/world/SceneGraph.h"
+
+namespace zv {
+
+class WorldManager : public Manager {
+  public:
+    static WorldManager& getInstance();
+
+    int startUp() override;
+    // Deletes every object still in the world.
+    void shutDown() override;
+    // Refuses input and step events, and the two it sends by itself.
+    bool isValid(std::string event_type) const override;
+
+    // Called by Object's constructor and destructor only.
+    int insertObject(Object* p_o);
+    int removeObject(Object* p_o);
+
+    // The one way to delete an object: it goes at the end of the next update.
+    int markForDelete(Object* p_o);
+
+    // Active objects, followed by the inactive ones if asked for.
+    ObjectList getAllObjects(bool include_inactive = false) const;
+    ObjectList objectsOfType(std::string type) const;
+    // Solid objects other than p_o that p_o would touch at where.
+    ObjectList getCollisions(const Object* p_o, Vector where) const;
+    // Moves with collision events; 0 moved, -1 blocked.
+    int moveObject(Object* p_o, Vector where);
+
+    void update();
+    void draw();
+
+    Box getBoundary() const;
+    void setBoundary(Box new_boundary);
+    Box getView() const;
+    void setView(Box new_view);
+    // Centres the view on the position, kept inside the boundary.
+    void setViewPosition(Vector view_pos);
+    void setViewSlack(Vector new_view_slack);
+    Vector getViewSlack() const;
+    // The object the view follows, or null to stop following.
+    void setViewFollowing(Object* p_new_view_following);
+    Object* getViewFollowing() const;
+
+    WorldManager(const WorldManager&) = delete;
+    WorldManager& operator=(const WorldManager&) = delete;
+
+  private:
+    WorldManager();
+
+    // Obstacle avoidance: finds a sliding target along the obstacle's face.
+    // Returns -1 if that target is blocked too.
+    int avoidObstacle(Object* p_o, ObjectList& collisions, Vector& where) const;
+    void followWithView(const Object* p_o);
+
+    SceneGraph scene_graph;
+    ObjectList deletions;
+    Object* p_view_following = nullptr;
+    Box boundary;
+    Box view;
+    Vector view_slack;
+};
+
+} // namespace zv
