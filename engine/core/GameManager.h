@@ -7,6 +7,8 @@
 
 namespace zv {
 
+class Clock;
+
 constexpr float ENGINE_VERSION = 4.19f;
 
 class GameManager : public Manager {
@@ -31,6 +33,10 @@ class GameManager : public Manager {
 
   private:
     GameManager();
+
+    // Sleeps out what is left of the frame measured by clock, shortened by
+    // adjust (microseconds). Returns the oversleep, for the next frame to absorb.
+    int sleepRestOfFrame(const Clock& clock, int adjust) const;
 
     bool game_over = false;
     int frame_time = 0;

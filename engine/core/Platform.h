@@ -20,5 +20,10 @@ int requestTimerResolution(int milliseconds);
 int releaseTimerResolution(int milliseconds);
 // Writes the working directory into buffer; false if it does not fit.
 bool workingDirectory(char* buffer, std::size_t size);
+// Whether an X display can be opened. SFML aborts the process when it finds
+// none, so a window may only be asked for when this answers true. The
+// connection stays open until the next call, so the server cannot reset
+// between this check and the window's own connection.
+bool displayAvailable();
 
 } // namespace zv::platform

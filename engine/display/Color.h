@@ -7,7 +7,9 @@
 
 namespace zv {
 
-enum Color {
+// A fixed underlying type: any int is a valid Color, so the conversions can
+// test and report values outside BLACK..CUSTOM without undefined behaviour.
+enum Color : int {
     BLACK = 0,
     RED,
     GREEN,

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "engine/animation/Animation.h"
 #include "engine/core/Box.h"
 #include "engine/core/Vector.h"
 #include "engine/world/Path.h"
@@ -62,6 +63,7 @@ class Object {
     virtual void setPosition(Vector new_position);
     // Returns 1 if the event was handled, else 0.
     virtual int eventHandler(const Event* p_e);
+    // Draws the animation at the object's position.
     virtual int draw();
 
     // Whether any attribute, or the given one, changed since last cleared.
@@ -82,6 +84,7 @@ class Object {
     // HARD or SOFT.
     bool isSolid() const;
     bool getNoSoft() const { return no_soft; }
+    Animation getAnimation() const { return animation; }
     Path getPath() const { return path; }
     bool getFollowPath() const { return follow_path; }
     bool getAvoidCollisions() const { return avoid_collisions; }
@@ -101,6 +104,8 @@ class Object {
     void setAcceleration(Vector new_acceleration);
     void setNoSoft(bool new_no_soft = true);
     void setAvoidCollisions(bool new_avoid_collisions = true);
+    // Copies the animation; with set_box the box becomes the animation's.
+    void setAnimation(Animation new_animation, bool set_box = true);
     void setPath(Path new_path);
     void setFollowPath(bool new_follow_path = true);
 
@@ -130,6 +135,7 @@ class Object {
     Vector acceleration;
     int altitude = 2;
     Solidness solidness = HARD;
+    Animation animation;
     bool no_soft = false;
     int event_count = 0;
     std::string event_name[MAX_OBJ_EVENTS];

@@ -50,6 +50,10 @@ class WorldManager : public Manager {
     void setViewFollowing(Object* p_new_view_following);
     Object* getViewFollowing() const;
 
+    // For Object's setters, which tell the scene graph before they change
+    // an attribute.
+    SceneGraph& getSceneGraph();
+
     WorldManager(const WorldManager&) = delete;
     WorldManager& operator=(const WorldManager&) = delete;
 

@@ -1,0 +1,200 @@
+#include "engine/core/GameManager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "engine/core/Box.h"
+#include "engine/core/Clock.h"
+#include "engine/core/EventStep.h"
+#include "engine/core/LogManager.h"
+#include "engine/core/Platform.h"
+#include "engine/display/DisplayManager.h"
+#include "engine/display/InputManager.h"
+#include "engine/text/Config.h"
+#include "engine/world/WorldManager.h"
+
+namespace zv {
+
+namespace {
+
+// Starts one manager; on failure writes error_line, else started_line at level 1.
+int startManager(Manager& manager, const char* error_line, const char* started_line) {
+    LogManager& log = LogManager::getInstance();
+    if (manager.startUp() != 0) {
+        log.writeLog("%s", error_line);
+        return -1;
+    }
+    log.writeLog(1, "%s", started_line);
+    return 0;
+}
+
+void stopManager(Manager& manager, const char* stopped_line) {
+    manager.shutDown();
+    LogManager::getInstance().writeLog(1, "%s", stopped_line);
+}
+
+// The display's size in characters.
+Box displayBox() {
+    const DisplayManager& display = DisplayManager::getInstance();
+    return Box(Vector(0, 0), display.getHorizontal(), display.getVertical());
+}
+
+void writeWorkingDirectory() {
+    char directory[256];
+    if (!platform::workingDirectory(directory, sizeof directory))
+        std::snprintf(directory, sizeof directory, "(full path too long)");
+    LogManager& log = LogManager::getInstance();
+    log.writeLog(1, "Working directory:");
+    log.writeLog(1, "  %s", directory);
+}
+
+void seedRandom(int seed) {
+    // 0 asks for a different game each run; -1 for the C library's default sequence.
+    if (seed == 0) seed = static_cast<int>(std::time(nullptr));
+    if (seed == -1) return;
+    LogManager::getInstance().writeLog(10, "GameManager()::startUp(): srand() seed with %d", seed);
+    std::srand(static_cast<unsigned>(seed));
+}
+
+} // namespace
+
+GameManager::GameManager() {
+    setType("GameManager");
+}
+
+GameManager& GameManager::getInstance() {
+    static GameManager instance;
+    return instance;
+}
+
+int GameManager::startUp() {
+    if (isStarted()) return alreadyStarted();
+    Config& config = Config::getInstance();
+    config.loadConfig("");
+
+    LogManager& log = LogManager::getInstance();
+    if (log.startUp() != 0) {
+        log.writeLog("Error starting log manager!");
+        return -1;
+    }
+    log.writeLog("****************************************************");
+    log.writeLog("** Zorvane version %.2f **", ENGINE_VERSION);
+    log.writeLog("** Game engine started **");
+    log.writeLog("****************************************************");
+    config.printConfig();
+    writeWorkingDirectory();
+    log.writeLog(1, "Log Manager started.");
+
+    frame_time = config.getFrameTime();
+    log.writeLog(5, "GameManager::startUp(): frame time is %d", frame_time);
+
+    // Network (with networking on) and Resource managers start after input,
+    // before the world; the Path manager right after it.
+    if (startManager(DisplayManager::getInstance(), "Error starting display manager!",
+                     "Display manager started.") != 0 ||
+        startManager(InputManager::getInstance(), "Error starting input manager!",
+                     "Input manager started.") != 0 ||
+        startManager(WorldManager::getInstance(), "Error starting world manager!",
+                     "World manager started.") != 0)
+        return -1;
+
+    WorldManager& world = WorldManager::getInstance();
+    const Box screen = displayBox();
+    world.setBoundary(screen);
+    world.setView(screen);
+    world.setViewSlack(Vector(1.0f / 3, 1.0f / 3));
+
+    seedRandom(config.getRandomSeed());
+    if (platform::requestTimerResolution(1) == platform::TIMER_NOT_SUPPORTED)
+        log.writeLog(1,
+                     "GameManager()::startUp(): Warning!  timeBeginPeriod() cannot accept 1 msec.");
+
+    game_over = false;
+    Manager::startUp();
+    log.writeLog(1, "GameManager successfully started.");
+    return 0;
+}
+
+void GameManager::shutDown() {
+    setGameOver();
+    LogManager& log = LogManager::getInstance();
+    if (platform::releaseTimerResolution(1) == platform::TIMER_NOT_SUPPORTED)
+        log.writeLog(1,
+                     "GameManager()::shutDown(): Warning! timeEndPeriod() cannot accept 1 msec.");
+
+    // The start-up order reversed: the Path manager stops here, before the
+    // world; Resource and Network (with networking on) before input.
+    stopManager(WorldManager::getInstance(), "World manager stopped");
+    stopManager(InputManager::getInstance(), "Input manager stopped");
+    stopManager(DisplayManager::getInstance(), "Display manager stopped");
+
+    log.writeLog("****************************************************");
+    log.writeLog("** Game engine stopped **");
+    log.shutDown();
+    Manager::shutDown();
+}
+
+bool GameManager::isValid(std::string event_type) const {
+    return event_type == STEP_EVENT;
+}
+
+void GameManager::run() {
+    Clock clock;
+    LogManager& log = LogManager::getInstance();
+    WorldManager& world = WorldManager::getInstance();
+    DisplayManager& display = DisplayManager::getInstance();
+    InputManager& input = InputManager::getInstance();
+    log.writeLog(1, "GameManager::run(): starting game loop");
+    game_over = false;
+    step_count = 0;
+    int adjust = 0;
+    while (!game_over) {
+        clock.delta();
+        const EventStep step(step_count);
+        onEvent(&step);
+        display.swapBuffers();
+        input.getInput();
+        world.update();
+        world.draw();
+        adjust = sleepRestOfFrame(clock, adjust);
+        step_count++;
+    }
+    log.writeLog(1, "GameManager::run(): end of game loop");
+}
+
+int GameManager::sleepRestOfFrame(const Clock& clock, int adjust) const {
+    const int elapsed = clock.split();
+    const int remaining = frame_time * 1000 - elapsed - adjust;
+    if (remaining > 0) {
+        const int before = clock.split();
+        platform::sleepMilliseconds(remaining / 1000);
+        const int after = clock.split();
+        return std::max(0, after - before - remaining);
+    }
+    // An overrun right after an oversleep, or in the very first step, is not news.
+    if (adjust == 0 && frame_time > 0 && step_count > 0)
+        LogManager::getInstance().writeLog(
+            "GameManager::run(): Can't keep up! frame_time %d ms, split %d ms", frame_time,
+            elapsed / 1000);
+    return 0;
+}
+
+void GameManager::setGameOver(bool new_game_over) {
+    game_over = new_game_over;
+}
+
+bool GameManager::getGameOver() const {
+    return game_over;
+}
+
+int GameManager::getFrameTime() const {
+    return frame_time;
+}
+
+int GameManager::getStepCount() const {
+    return step_count;
+}
+
+} // namespace zv

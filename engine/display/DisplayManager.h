@@ -1,0 +1,87 @@
+#pragma once
+// Owns the window and draws the character grid. Positions given to the
+// drawing operations are world positions in character cells ("spaces");
+// they are turned into view positions and then pixels. One rectangle and
+// one text object are reused for every character drawn.
+
+#include <string>
+
+#include <SFML/Graphics.hpp>
+
+#include "engine/core/Manager.h"
+#include "engine/core/Vector.h"
+#include "engine/display/Color.h"
+
+namespace zv {
+
+enum Justification {
+    LEFT_JUSTIFIED,
+    CENTER_JUSTIFIED,
+    RIGHT_JUSTIFIED,
+};
+
+class DisplayManager : public Manager {
+  public:
+    static DisplayManager& getInstance();
+
+    // Opens the window from the configuration; no window when headless.
+    int startUp() override;
+    void shutDown() override;
+
+    // Draws one character: its cell in the background colour, then the glyph.
+    int drawCh(Vector world_pos, char ch, Color color) const;
+    int drawCh(Vector world_pos, char ch, unsigned char r, unsigned char g, unsigned char b) const;
+    int drawString(Vector world_pos, std::string str, Justification just, Color color) const;
+
+    // Shows what was drawn since the last call and starts a fresh frame.
+    int swapBuffers();
+    // Shakes the glyphs by up to scale pixels for duration frames; with
+    // additive set, adds to a shake already running.
+    void shake(int scale_x, int scale_y, int duration, bool additive = false);
+
+    // The grid's size in characters.
+    int getHorizontal() const;
+    int getVertical() const;
+    // The window's size in pixels.
+    int getHorizontalPixels() const;
+    int getVerticalPixels() const;
+    // Null when headless or not started.
+    sf::RenderWindow* getWindow() const;
+    // How far glyphs drawn this frame are moved by the shake, pixels.
+    int getShakeX() const;
+    int getShakeY() const;
+
+    DisplayManager(const DisplayManager&) = delete;
+    DisplayManager& operator=(const DisplayManager&) = delete;
+
+  private:
+    DisplayManager();
+    ~DisplayManager() override;
+
+    sf::Font font;
+    sf::RenderWindow* window = nullptr;
+    int window_horizontal_pixels = 0;
+    int window_vertical_pixels = 0;
+    int window_horizontal_chars = 0;
+    int window_vertical_chars = 0;
+    sf::RectangleShape* rectangle = nullptr;
+    sf::Color window_background_color = sf::Color::Black;
+    sf::Text* text = nullptr;
+    int shake_duration = 0;
+    int shake_scale_x = 0;
+    int shake_scale_y = 0;
+    int shake_x = 0;
+    int shake_y = 0;
+};
+
+// Size of one character cell in pixels.
+float charWidth();
+float charHeight();
+// Between cells and pixels.
+Vector spacesToPixels(Vector spaces);
+Vector pixelsToSpaces(Vector pixels);
+// One frame's shake displacement for a scale, in pixels: scale + 1 minus
+// twice a random remainder modulo scale + 1. Scales below 0 count as 0.
+int shakeDisplacement(int scale);
+
+} // namespace zv

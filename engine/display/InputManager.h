@@ -1,0 +1,56 @@
+#pragma once
+// Turns the window's input into keyboard and mouse events once per frame:
+// first presses, releases, moves and clicks in the order they arrived, then
+// the mouse buttons and keys being held. Keys arrive as the engine's key
+// codes, mouse positions in character cells of the window.
+
+#include <string>
+
+#include <SFML/Window/Event.hpp>
+
+#include "engine/core/Manager.h"
+#include "engine/display/EventKeyboard.h"
+#include "engine/display/EventMouse.h"
+
+namespace sf {
+class Window;
+}
+
+namespace zv {
+
+class InputManager : public Manager {
+  public:
+    static InputManager& getInstance();
+
+    // Accepts "zv-keyboard" and "zv-mouse".
+    bool isValid(std::string event_type) const override;
+    // Needs the display manager started first, unless headless; turns the
+    // window's key repeat off so a held key gives one press.
+    int startUp() override;
+    // Turns key repeat back on.
+    void shutDown() override;
+
+    // Sends this frame's keyboard and mouse events; does nothing headless.
+    void getInput();
+    // Sends the engine event for one window event. Returns false for a
+    // window close: game over is set and the frame's other input is dropped.
+    bool handleEvent(const sf::Event& event) const;
+
+    // The event for an SFML key event, with the engine key set and the
+    // action still undefined.
+    static EventKeyboard toEventKeyboard(const sf::Event::KeyEvent& key_event);
+
+    InputManager(const InputManager&) = delete;
+    InputManager& operator=(const InputManager&) = delete;
+
+  private:
+    InputManager();
+    ~InputManager() override;
+
+    void sendKey(EventKeyboard keyboard, KeyboardAction action) const;
+    void sendMouse(MouseAction action, MouseButton button, int pixel_x, int pixel_y) const;
+    void sendHeldButtons(const sf::Window& window) const;
+    void sendHeldKeys() const;
+};
+
+} // namespace zv

@@ -1,0 +1,35 @@
+#pragma once
+// A piece of music streamed from its file while it plays, found by its label.
+// Lives in its ResourceManager slot for the whole process: never copied.
+
+#include <string>
+
+#include <SFML/Audio/Music.hpp>
+
+namespace zv {
+
+class Music {
+  public:
+    Music() = default;
+    Music(const Music&) = delete;
+    Music& operator=(const Music&) = delete;
+
+    // Opens the file for streaming; any format SFML audio reads. Writes
+    // nothing: the caller reports.
+    int loadMusic(const std::string& filename);
+
+    void setLabel(std::string new_label);
+    const std::string& getLabel() const { return label; }
+
+    // Resumes after pause(), starts from the beginning after stop().
+    void play(bool loop = true);
+    void stop();
+    void pause();
+    sf::SoundSource::Status getStatus() const { return music.getStatus(); }
+
+  private:
+    sf::Music music;
+    std::string label = "[Undefined]";
+};
+
+} // namespace zv

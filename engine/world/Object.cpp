@@ -1,0 +1,283 @@
+#include "engine/world/Object.h"
+
+#include <utility>
+
+#include "engine/core/EventStep.h"
+#include "engine/core/GameManager.h"
+#include "engine/core/LogManager.h"
+#include "engine/display/EventKeyboard.h"
+#include "engine/display/EventMouse.h"
+#include "engine/display/InputManager.h"
+#include "engine/world/SceneGraph.h"
+#include "engine/world/WorldManager.h"
+
+namespace zv {
+
+namespace {
+
+// The id the next object gets; setId pushes it past any id handed out.
+int next_id = 1;
+
+// The manager that produces the event type, or null while that manager does
+// not exist yet (network events).
+Manager* managerFor(const std::string& event_type) {
+    if (event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT)
+        return &InputManager::getInstance();
+    if (event_type == STEP_EVENT) return &GameManager::getInstance();
+    if (event_type == "zv-network" || event_type == "zv-custom-network" ||
+        event_type == "zv-keyboard-network" || event_type == "zv-mouse-network")
+        return nullptr;
+    return &WorldManager::getInstance();
+}
+
+SceneGraph& sceneGraph() {
+    return WorldManager::getInstance().getSceneGraph();
+}
+
+} // namespace
+
+Object::Object() : id(next_id++) {
+    for (bool& flag : modified)
+        flag = true;
+    WorldManager::getInstance().insertObject(this);
+}
+
+Object::~Object() {
+    // Last to first, so each removal from event_name moves nothing.
+    for (int i = event_count - 1; i >= 0; i--)
+        unregisterInterest(event_name[i]);
+    WorldManager::getInstance().removeObject(this);
+}
+
+void Object::setPosition(Vector new_position) {
+    if (new_position == position) return;
+    position = new_position;
+    setModified(ObjectAttribute::POSITION);
+}
+
+int Object::eventHandler(const Event*) {
+    return 0;
+}
+
+int Object::draw() {
+    return animation.draw(position);
+}
+
+bool Object::isModified() const {
+    for (int i = 0; i < ATTRIBUTE_COUNT; i++) {
+        LogManager::getInstance().writeLog(20, "Object::isModified(): %d is %s", i,
+                                           modified[i] ? "true" : "false");
+        if (modified[i]) return true;
+    }
+    return false;
+}
+
+bool Object::isModified(ObjectAttribute attribute) const {
+    return modified[static_cast<int>(attribute)];
+}
+
+bool Object::isSolid() const {
+    return solidness == HARD || solidness == SOFT;
+}
+
+Vector Object::getVelocity() const {
+    Vector velocity = direction;
+    velocity.scale(speed);
+    return velocity;
+}
+
+Vector Object::predictPosition() const {
+    return position + getVelocity();
+}
+
+void Object::setId(int new_id) {
+    if (new_id == id) return;
+    if (new_id >= next_id) next_id = new_id + 1;
+    id = new_id;
+    setModified(ObjectAttribute::ID);
+}
+
+void Object::setType(std::string new_type) {
+    // The scene graph reports its own failure; the type changes regardless.
+    sceneGraph().updateType(this, new_type);
+    type = std::move(new_type);
+    setModified(ObjectAttribute::TYPE);
+}
+
+int Object::setActive(bool active) {
+    if (active == is_active) return 0;
+    if (sceneGraph().updateActive(this, active) == -1) return -1;
+    is_active = active;
+    setModified(ObjectAttribute::ACTIVE);
+    return 0;
+}
+
+int Object::setVisible(bool visible) {
+    if (visible == is_visible) return 0;
+    if (sceneGraph().updateVisible(this, visible) == -1) return -1;
+    is_visible = visible;
+    setModified(ObjectAttribute::VISIBLE);
+    return 0;
+}
+
+int Object::setAltitude(int new_altitude) {
+    if (new_altitude == altitude) return 0;
+    if (new_altitude < MIN_ALTITUDE || new_altitude > MAX_ALTITUDE) {
+        LogManager::getInstance().writeLog(
+            "Object::setAltitude(): Altitude %d not in range [%d,%d].  Ignored.", new_altitude,
+            MIN_ALTITUDE, MAX_ALTITUDE);
+        return -1;
+    }
+    if (sceneGraph().updateAltitude(this, new_altitude) == -1) return -1;
+    altitude = new_altitude;
+    setModified(ObjectAttribute::ALTITUDE);
+    return 0;
+}
+
+int Object::setSolidness(int new_solidness) {
+    if (new_solidness == solidness) return 0;
+    if (new_solidness != HARD && new_solidness != SOFT && new_solidness != SPECTRAL) {
+        LogManager::getInstance().writeLog(
+            "Object::setSolidness(): Solidness %d not one of HARD, SOFT or SPECTRAL.",
+            new_solidness);
+        return -1;
+    }
+    if (sceneGraph().updateSolidness(this, static_cast<Solidness>(new_solidness)) == -1) return -1;
+    solidness = static_cast<Solidness>(new_solidness);
+    setModified(ObjectAttribute::SOLIDNESS);
+    return 0;
+}
+
+void Object::setBox(Box new_box) {
+    if (new_box == box) return;
+    // Out and back in, so a scene graph that indexes by extent files the
+    // object under its new box.
+    SceneGraph& scene_graph = sceneGraph();
+    scene_graph.removeObject(this);
+    box = new_box;
+    scene_graph.insertObject(this);
+    setModified(ObjectAttribute::BOX);
+}
+
+void Object::setVelocity(Vector new_velocity) {
+    speed = new_velocity.getMagnitude();
+    new_velocity.normalize();
+    direction = new_velocity;
+    setModified(ObjectAttribute::SPEED);
+    setModified(ObjectAttribute::DIRECTION);
+}
+
+void Object::setAcceleration(Vector new_acceleration) {
+    acceleration = new_acceleration;
+    setModified(ObjectAttribute::ACCELERATION);
+}
+
+void Object::setNoSoft(bool new_no_soft) {
+    if (new_no_soft == no_soft) return;
+    no_soft = new_no_soft;
+    setModified(ObjectAttribute::NO_SOFT);
+}
+
+void Object::setAvoidCollisions(bool new_avoid_collisions) {
+    if (new_avoid_collisions == avoid_collisions) return;
+    avoid_collisions = new_avoid_collisions;
+    setModified(ObjectAttribute::AVOID_COLLISIONS);
+}
+
+void Object::setAnimation(Animation new_animation, bool set_box) {
+    animation = std::move(new_animation);
+    setModified(ObjectAttribute::ANIMATION);
+    if (!set_box) return;
+    // Straight to the box: the scene graph does not index by extent.
+    box = animation.getBox();
+    setModified(ObjectAttribute::BOX);
+}
+
+void Object::setPath(Path new_path) {
+    path = std::move(new_path);
+    setModified(ObjectAttribute::PATH);
+}
+
+void Object::setFollowPath(bool new_follow_path) {
+    follow_path = new_follow_path;
+    if (!path.isDone()) headForCurrentNode();
+    setModified(ObjectAttribute::FOLLOW_PATH);
+}
+
+int Object::registerInterest(std::string event_type) {
+    if (event_count == MAX_OBJ_EVENTS) {
+        LogManager::getInstance().writeLog(
+            "Object::registerInterest(): maximum (%d) reached, cannot register for event '%s'",
+            MAX_OBJ_EVENTS, event_type.c_str());
+        return -1;
+    }
+    Manager* p_manager = managerFor(event_type);
+    if (!p_manager) {
+        LogManager::getInstance().writeLog(
+            "Object::registerInterest(): no manager handles event '%s'", event_type.c_str());
+        return -1;
+    }
+    if (p_manager->registerInterest(this, event_type) == -1) return -1;
+    event_name[event_count++] = std::move(event_type);
+    setModified(ObjectAttribute::EVENTS);
+    return 0;
+}
+
+int Object::unregisterInterest(std::string event_type) {
+    int found = 0;
+    while (found < event_count && event_name[found] != event_type)
+        found++;
+    if (found == event_count) {
+        LogManager::getInstance().writeLog(
+            "Object::unregisterInterest(): event '%s' not previously registered",
+            event_type.c_str());
+        return -1;
+    }
+    // Only types a manager accepted get into event_name, so one is found.
+    if (managerFor(event_type)->unregisterInterest(this, event_type) == -1) return -1;
+    for (int i = found + 1; i < event_count; i++)
+        event_name[i - 1] = std::move(event_name[i]);
+    event_count--;
+    setModified(ObjectAttribute::EVENTS);
+    return 0;
+}
+
+void Object::followPathStep() {
+    if (!follow_path) return;
+    while (!path.isDone()) {
+        Vector node = path.currentNode();
+        // Farther than three quarters of a step: walk on; else snap onto it.
+        if (distance(position, node) > speed * 0.75f) {
+            headForCurrentNode();
+            return;
+        }
+        setPosition(node);
+        path.next();
+        setModified(ObjectAttribute::PATH);
+    }
+    // Arrived: stop, keeping the speed for the next path.
+    if (!direction.isZero()) {
+        direction = Vector();
+        setModified(ObjectAttribute::DIRECTION);
+    }
+    setFollowPath(false);
+}
+
+void Object::accelerationStep() {
+    if (acceleration.isZero()) return;
+    setVelocity(getVelocity() + acceleration);
+}
+
+void Object::setModified(ObjectAttribute attribute, bool value) {
+    modified[static_cast<int>(attribute)] = value;
+}
+
+void Object::headForCurrentNode() {
+    Vector heading = path.currentNode() - position;
+    heading.normalize();
+    if (heading == direction) return;
+    direction = heading;
+    setModified(ObjectAttribute::DIRECTION);
+}
+
+} // namespace zv

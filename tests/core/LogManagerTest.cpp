@@ -1,0 +1,134 @@
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <regex>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/GameManager.h"
+#include "engine/core/LogManager.h"
+#include "engine/text/Config.h"
+#include "support/LogCapture.h"
+#include "support/TempFile.h"
+
+using zv::LogManager;
+using zv::test::LogCapture;
+using zv::test::TempFile;
+
+namespace {
+
+// One whole line: "hh:mm:ss", a blank, the game loop's step count
+// right-aligned in four columns, a blank, the message, a line feed.
+bool isLogLine(const std::string& text, const std::string& message) {
+    char step_column[16];
+    std::snprintf(step_column, sizeof step_column, "%4d",
+                  zv::GameManager::getInstance().getStepCount());
+    return std::regex_match(
+        text, std::regex(R"(\d\d:\d\d:\d\d )" + std::string(step_column) + " " + message + "\n"));
+}
+
+// Leaves the log stopped, unredirected and at its built-in settings.
+class LogManagerTest : public testing::Test {
+  protected:
+    void TearDown() override {
+        LogManager& log = LogManager::getInstance();
+        if (log.isStarted()) log.shutDown();
+        log.setLogLevel(0);
+        log.setFlush(false);
+        unsetenv("ZORVANE_LOG");
+        zv::Config::getInstance().reset();
+    }
+};
+
+TEST_F(LogManagerTest, WriteLog_LineIsTimeStepCountAndMessage) {
+    LogCapture log;
+    int length = LogManager::getInstance().writeLog("format %d and %s", 7, "text");
+    EXPECT_EQ(static_cast<int>(std::strlen("format 7 and text")), length);
+    EXPECT_TRUE(isLogLine(log.text(), "format 7 and text")) << log.text();
+}
+
+TEST_F(LogManagerTest, WriteLog_GoesToStandardErrorBeforeStartUpAndAfterShutDown) {
+    LogManager& log_manager = LogManager::getInstance();
+    testing::internal::CaptureStderr();
+    log_manager.writeLog("before start-up");
+    EXPECT_TRUE(isLogLine(testing::internal::GetCapturedStderr(), "before start-up"));
+
+    {
+        LogCapture log;
+        log_manager.writeLog("while started");
+        EXPECT_EQ(1, log.count("while started"));
+        EXPECT_FALSE(log.mentions("before start-up"));
+    }
+
+    testing::internal::CaptureStderr();
+    log_manager.writeLog("after shut-down");
+    EXPECT_TRUE(isLogLine(testing::internal::GetCapturedStderr(), "after shut-down"));
+}
+
+TEST_F(LogManagerTest, LevelledLine_WrittenOnlyUpToTheLogLevel) {
+    struct Case {
+        int log_level;
+        int line_level;
+        bool written;
+    };
+    const Case cases[] = {
+        {0, 1, false}, {0, 5, false}, {0, 10, false}, {5, 1, true},
+        {5, 5, true},  {5, 6, false}, {30, 30, true},
+    };
+    for (const Case& c : cases) {
+        LogCapture log(c.log_level);
+        int result = LogManager::getInstance().writeLog(c.line_level, "levelled line");
+        EXPECT_EQ(c.written, log.contains("levelled line"))
+            << "log level " << c.log_level << ", line level " << c.line_level;
+        if (!c.written) {
+            EXPECT_EQ(0, result);
+        }
+    }
+}
+
+TEST_F(LogManagerTest, StartUpAndShutDown_WriteTheirLinesAtLevel5) {
+    TempFile file("", ".log");
+    setenv("ZORVANE_LOG", file.path().c_str(), 1);
+    LogManager& log = LogManager::getInstance();
+    log.setLogLevel(5);
+    ASSERT_EQ(0, log.startUp());
+    log.shutDown();
+
+    std::string text = file.read();
+    std::size_t started = text.find("LogManager::startUp(): successfully started.\n");
+    std::size_t stopped = text.find("LogManager::shutDown(): successfully stopped.\n");
+    ASSERT_NE(std::string::npos, started);
+    ASSERT_NE(std::string::npos, stopped);
+    EXPECT_LT(started, stopped);
+}
+
+TEST_F(LogManagerTest, StartUp_TwiceWarnsAndKeepsTheFirstFile) {
+    LogCapture log;
+    EXPECT_EQ(-1, LogManager::getInstance().startUp());
+    LogManager::getInstance().writeLog("still in the first file");
+    EXPECT_TRUE(log.contains("LogManager::startup(): Warning! LogManager already started."));
+    EXPECT_TRUE(log.contains("still in the first file"));
+}
+
+TEST_F(LogManagerTest, StartUp_WithoutEnvironmentUsesTheConfiguredFile) {
+    TempFile file("", ".log");
+    zv::Config::getInstance().loadConfig("logfile:" + file.path() + ",");
+    LogManager& log = LogManager::getInstance();
+    ASSERT_EQ(0, log.startUp());
+    log.writeLog("in the configured file");
+    log.shutDown();
+    EXPECT_NE(std::string::npos, file.read().find("in the configured file"));
+}
+
+TEST_F(LogManagerTest, StartUp_MissingDirectoryFailsNamingTheFile) {
+    setenv("ZORVANE_LOG", "/nonexistent-zorvane-dir/test.log", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(-1, LogManager::getInstance().startUp());
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, errors.find("LogManager::startup(): Warning! Unable to open file "
+                                             "'/nonexistent-zorvane-dir/test.log'.\n"));
+    EXPECT_FALSE(LogManager::getInstance().isStarted());
+}
+
+} // namespace

@@ -1,0 +1,296 @@
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/text/Config.h"
+#include "engine/text/match.h"
+#include "support/LogCapture.h"
+#include "support/TempFile.h"
+
+namespace {
+
+using zv::Config;
+using zv::test::LogCapture;
+using zv::test::TempFile;
+
+class ConfigTest : public ::testing::Test {
+  protected:
+    void SetUp() override { config.reset(); }
+    void TearDown() override {
+        unsetenv("ZORVANE_CONFIG");
+        config.reset();
+    }
+
+    // Points ZORVANE_CONFIG at a file holding text, then loads it.
+    void loadFile(const std::string& text) {
+        TempFile file(text);
+        setenv("ZORVANE_CONFIG", file.path().c_str(), 1);
+        config.loadConfig();
+    }
+    std::string readFile(const std::string& text) {
+        TempFile file(text);
+        setenv("ZORVANE_CONFIG", file.path().c_str(), 1);
+        return config.readConfig();
+    }
+
+    void expectDefaults() const {
+        EXPECT_EQ(config.getWindowHorizontalPixels(), 1024);
+        EXPECT_EQ(config.getWindowVerticalPixels(), 768);
+        EXPECT_EQ(config.getWindowHorizontalChars(), 80);
+        EXPECT_EQ(config.getWindowVerticalChars(), 24);
+        EXPECT_EQ(config.getWindowStyle(), 5);
+        EXPECT_EQ(config.getWindowBackgroundColor(), zv::BLACK);
+        EXPECT_EQ(config.getFrameTime(), 33);
+        EXPECT_EQ(config.getFontScale(), 2.0f);
+        EXPECT_EQ(config.getWindowTitle(), "Zorvane");
+        EXPECT_FALSE(config.getShowMouse());
+        EXPECT_FALSE(config.getHeadless());
+        EXPECT_EQ(config.getFontFile(), "zv-font.ttf");
+        EXPECT_EQ(config.getLogFile(), "zorvane.log");
+        EXPECT_EQ(config.getRandomSeed(), 0);
+        EXPECT_FALSE(config.getNetworking());
+    }
+
+    Config& config = Config::getInstance();
+};
+
+const char* const EVERY_SETTING = "window_horizontal_pixels:800,window_vertical_pixels:600,"
+                                  "window_horizontal_chars:100,window_vertical_chars:30,"
+                                  "window_style:fullscreen,window_background_color:yellow,"
+                                  "frame_time:16,font_scale:1.5,window_title:Hi,show_mouse:true,"
+                                  "headless:true,font_file:f.ttf,logfile:l.log,random_seed:-1,"
+                                  "networking:true,";
+
+TEST_F(ConfigTest, TextSetsEverySetting) {
+    config.loadConfig(EVERY_SETTING);
+    EXPECT_EQ(config.getWindowHorizontalPixels(), 800);
+    EXPECT_EQ(config.getWindowVerticalPixels(), 600);
+    EXPECT_EQ(config.getWindowHorizontalChars(), 100);
+    EXPECT_EQ(config.getWindowVerticalChars(), 30);
+    EXPECT_EQ(config.getWindowStyle(), 8);
+    EXPECT_EQ(config.getWindowBackgroundColor(), zv::YELLOW);
+    EXPECT_EQ(config.getFrameTime(), 16);
+    EXPECT_EQ(config.getFontScale(), 1.5f);
+    EXPECT_EQ(config.getWindowTitle(), "Hi");
+    EXPECT_TRUE(config.getShowMouse());
+    EXPECT_TRUE(config.getHeadless());
+    EXPECT_EQ(config.getFontFile(), "f.ttf");
+    EXPECT_EQ(config.getLogFile(), "l.log");
+    EXPECT_EQ(config.getRandomSeed(), -1);
+    EXPECT_TRUE(config.getNetworking());
+}
+
+TEST_F(ConfigTest, ResetRestoresEveryDefault) {
+    config.loadConfig(EVERY_SETTING);
+    config.reset();
+    expectDefaults();
+}
+
+TEST_F(ConfigTest, FileLinesAreJoinedIntoOneList) {
+    loadFile("frame_time:16,\nwindow_title:My Game,\n");
+    EXPECT_EQ(config.getFrameTime(), 16);
+    EXPECT_EQ(config.getWindowTitle(), "MyGame");
+}
+
+TEST_F(ConfigTest, LineWithoutCommaSwallowsTheNextItem) {
+    loadFile("frame_time:16\nfont_scale:1.5,\n");
+    EXPECT_EQ(config.getFrameTime(), 16); // read from '16font_scale'
+    EXPECT_EQ(config.getFontScale(), 2.0f);
+}
+
+TEST_F(ConfigTest, ReadConfigDropsCommentsEmptyLinesAndOneCarriageReturn) {
+    struct Case {
+        std::string file;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"# frame_time:10,\n # frame_time:10,\n", " # frame_time:10,"},
+        {"a:1,\n\nb:2,\n", "a:1,b:2,"},
+        {"a:1,\r\n\r\nb:2,\r\n", "a:1,b:2,"},
+        {"a:1,\r\nb:2,", "a:1,b:2,"}, // no final line break
+        {"a:1,\r\r\n", "a:1,\r"},
+        {"#\r\n#a:1,\n", ""},
+        {std::string("a\0b:1,\n\xff\xfe\n", 10), std::string("a\0b:1,\xff\xfe", 8)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(readFile(c.file), c.expected);
+    }
+}
+
+TEST_F(ConfigTest, CommentLineIsSkippedButBlankFirstIsNot) {
+    loadFile("# frame_time:10,\n");
+    EXPECT_EQ(config.getFrameTime(), 33);
+    loadFile(" # frame_time:10,\n");
+    EXPECT_EQ(config.getFrameTime(), 33); // its key is '#frame_time'
+    EXPECT_EQ(zv::match("", "#frame_time"), "10");
+}
+
+TEST_F(ConfigTest, CrLfFileReadsLikeLfFile) {
+    const std::string lf = "frame_time:20,\nwindow_title:A B,\n# c\nheadless:true,\n";
+    std::string crlf;
+    for (char c : lf)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(readFile(crlf), readFile(lf));
+    loadFile(crlf);
+    EXPECT_EQ(config.getFrameTime(), 20);
+    EXPECT_EQ(config.getWindowTitle(), "AB");
+    EXPECT_TRUE(config.getHeadless());
+}
+
+TEST_F(ConfigTest, HugeLineAndBinaryJunkAreRead) {
+    const std::string junk(200000, '\x01');
+    loadFile(std::string("title\0:x,", 9) + junk + ",frame_time:9");
+    EXPECT_EQ(config.getFrameTime(), 9);
+}
+
+TEST_F(ConfigTest, MissingFileKeepsDefaultsAndSaysSoAtLevel1) {
+    LogCapture log(1);
+    zv::match("frame_time:5,", ""); // a table left behind must not be read
+    setenv("ZORVANE_CONFIG", "/nonexistent-zorvane-dir/zv-config.txt", 1);
+    config.loadConfig();
+    EXPECT_TRUE(log.contains("Config::readConfig(): Cannot open Zorvane configuration file "
+                             "'/nonexistent-zorvane-dir/zv-config.txt'."));
+    expectDefaults();
+}
+
+TEST_F(ConfigTest, GivenTextIsUsedInsteadOfTheFile) {
+    TempFile file("frame_time:5,\n");
+    setenv("ZORVANE_CONFIG", file.path().c_str(), 1);
+    config.loadConfig("frame_time:20,");
+    EXPECT_EQ(config.getFrameTime(), 20);
+}
+
+TEST_F(ConfigTest, NumbersFollowAtoiAndClampOutOfRange) {
+    struct Case {
+        const char* text;
+        int expected;
+    };
+    const Case cases[] = {
+        {"random_seed:33ms,", 33},
+        {"random_seed:abc,", 0},
+        {"random_seed:-7,", -7},
+        {"random_seed:99999999999,", INT_MAX},
+        {"random_seed:-99999999999,", INT_MIN},
+        {"random_seed:,", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        config.reset();
+        config.loadConfig(c.text);
+        EXPECT_EQ(config.getRandomSeed(), c.expected);
+    }
+}
+
+TEST_F(ConfigTest, BoolsAreTrueOnlyForExactlyTrue) {
+    struct Case {
+        const char* text;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"show_mouse:true,", true},
+        {"show_mouse:TRUE,", false},
+        {"show_mouse:1,", false},
+        {"show_mouse:,", true}, // an empty value keeps the previous one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        config.loadConfig("show_mouse:true,");
+        config.loadConfig(c.text);
+        EXPECT_EQ(config.getShowMouse(), c.expected);
+    }
+}
+
+TEST_F(ConfigTest, ColorAndStyleWords) {
+    LogCapture log;
+    config.loadConfig("window_background_color:yellow,window_style:fullscreen,");
+    EXPECT_EQ(config.getWindowBackgroundColor(), zv::YELLOW);
+    EXPECT_EQ(config.getWindowStyle(), 8);
+    config.loadConfig("window_style:default,");
+    EXPECT_EQ(config.getWindowStyle(), 5);
+    EXPECT_TRUE(log.messages().empty());
+
+    config.loadConfig("window_background_color:Red,window_style:resizable,");
+    config.loadConfig("window_style:8,");
+    EXPECT_TRUE(log.contains("loadConfig(): Unsupported window color 'Red'"));
+    EXPECT_TRUE(log.contains("loadConfig(): Unsupported window style 'resizable'"));
+    EXPECT_TRUE(log.contains("loadConfig(): Unsupported window style '8'"));
+    EXPECT_EQ(config.getWindowBackgroundColor(), zv::YELLOW);
+    EXPECT_EQ(config.getWindowStyle(), 5);
+}
+
+TEST_F(ConfigTest, SizesThatWouldBreakDrawingKeepTheirValue) {
+    struct Case {
+        const char* text;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"window_horizontal_pixels:0,",
+         "loadConfig(): Warning! window_horizontal_pixels must be positive, keeping 1024"},
+        {"window_vertical_pixels:-768,",
+         "loadConfig(): Warning! window_vertical_pixels must be positive, keeping 768"},
+        {"window_horizontal_chars:abc,",
+         "loadConfig(): Warning! window_horizontal_chars must be positive, keeping 80"},
+        {"window_vertical_chars:-1,",
+         "loadConfig(): Warning! window_vertical_chars must be positive, keeping 24"},
+        {"font_scale:0,", "loadConfig(): Warning! font_scale must be positive, keeping 2"},
+        {"font_scale:-1.5,", "loadConfig(): Warning! font_scale must be positive, keeping 2"},
+        {"font_scale:nan,", "loadConfig(): Warning! font_scale must be positive, keeping 2"},
+        {"font_scale:1e300,", "loadConfig(): Warning! font_scale must be positive, keeping 2"},
+        {"frame_time:-1,", "loadConfig(): Warning! frame_time must not be negative, keeping 33"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LogCapture log;
+        config.loadConfig(c.text);
+        EXPECT_EQ(log.messages(), std::vector<std::string>{c.warning});
+    }
+    expectDefaults();
+
+    config.loadConfig("frame_time:0,"); // never sleep
+    EXPECT_EQ(config.getFrameTime(), 0);
+}
+
+TEST_F(ConfigTest, PrintConfigWritesTheSettingsAtLevel1) {
+    config.loadConfig("window_style:fullscreen,window_background_color:cyan,frame_time:16,"
+                      "window_title:Hi,show_mouse:true,random_seed:-1,");
+    {
+        LogCapture hidden(0);
+        config.printConfig();
+        EXPECT_TRUE(hidden.messages().empty());
+    }
+    LogCapture log(1);
+    config.printConfig();
+    const std::vector<std::string> expected = {
+        "-----------------------------------",
+        "Zorvane configuration:",
+        "  Window horizontal pixels: 1024",
+        "  Window vertical pixels: 768",
+        "  Window horizontal characters: 80",
+        "  Window vertical characters: 24",
+        "  Window background color: 6",
+        "  Frame time: 16",
+        "  Window style: fullscreen",
+        "  Window title: Hi",
+        "  Show mouse: true",
+        "  Headless: false",
+        "  Font file: zv-font.ttf",
+        "  Log file: zorvane.log",
+        "  Random seed: -1",
+        "  Networking: false",
+        "  Scene graph: simple",
+        "-----------------------------------",
+    };
+    EXPECT_EQ(log.messages(), expected);
+}
+
+TEST_F(ConfigTest, PrintConfigNamesStyle5Default) {
+    LogCapture log(1);
+    config.printConfig();
+    EXPECT_TRUE(log.contains("  Window style: default"));
+}
+
+} // namespace
