@@ -12,6 +12,7 @@
 #include "engine/core/Platform.h"
 #include "engine/display/DisplayManager.h"
 #include "engine/display/InputManager.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/text/Config.h"
 #include "engine/world/WorldManager.h"
 
@@ -90,12 +91,14 @@ int GameManager::startUp() {
     frame_time = config.getFrameTime();
     log.writeLog(5, "GameManager::startUp(): frame time is %d", frame_time);
 
-    // Network (with networking on) and Resource managers start after input,
-    // before the world; the Path manager right after it.
+    // The Network manager (with networking on) starts after input, and the
+    // Path manager after the world.
     if (startManager(DisplayManager::getInstance(), "Error starting display manager!",
                      "Display manager started.") != 0 ||
         startManager(InputManager::getInstance(), "Error starting input manager!",
                      "Input manager started.") != 0 ||
+        startManager(ResourceManager::getInstance(), "Error starting resource manager!",
+                     "Resource manager started.") != 0 ||
         startManager(WorldManager::getInstance(), "Error starting world manager!",
                      "World manager started.") != 0)
         return -1;
@@ -125,8 +128,9 @@ void GameManager::shutDown() {
                      "GameManager()::shutDown(): Warning! timeEndPeriod() cannot accept 1 msec.");
 
     // The start-up order reversed: the Path manager stops here, before the
-    // world; Resource and Network (with networking on) before input.
+    // world; the Network manager (with networking on) before input.
     stopManager(WorldManager::getInstance(), "World manager stopped");
+    stopManager(ResourceManager::getInstance(), "Resource manager stopped");
     stopManager(InputManager::getInstance(), "Input manager stopped");
     stopManager(DisplayManager::getInstance(), "Display manager stopped");
 

@@ -137,6 +137,7 @@ TEST_F(GameManagerTest, StartUp_WritesBannerSettingsAndManagersInOrder) {
                              "GameManager::startUp(): frame time is 0",
                              "Display manager started.",
                              "Input manager started.",
+                             "Resource manager started.",
                              "World manager started.",
                              "GameManager successfully started.",
                          });
@@ -211,6 +212,7 @@ TEST_F(GameManagerTest, ShutDown_StopsEverythingLogLast) {
     expectInOrder(messages(), {
                                   "GameManager successfully started.",
                                   "World manager stopped",
+                                  "Resource manager stopped",
                                   "Input manager stopped",
                                   "Display manager stopped",
                                   RULE,

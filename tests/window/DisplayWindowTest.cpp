@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/display/DisplayManager.h"
@@ -24,22 +26,18 @@ const sf::Color BACKGROUND = sf::Color::Blue;
 // The X screen as 8-bit RGB.
 class Screenshot {
   public:
-    // Grabs the whole screen with ImageMagick's import. The PNG stays in
-    // /tmp so a person can look at what the test saw.
+    // Grabs the whole screen with ImageMagick's import. The picture ends up
+    // as /tmp/zv-window-<name>.png so a person can look at what the test
+    // saw; it is taken under a name of this process's own first, as other
+    // runs of the suite may be grabbing at the same time.
     explicit Screenshot(const std::string& name) {
-        const std::string png = "/tmp/zv-window-" + name + ".png";
-        const std::string grab = "import -window root " + png;
+        const std::string stem = "/tmp/zv-window-" + name;
+        const std::string png = stem + ".png";
+        const std::string own_png = stem + "-" + std::to_string(getpid()) + ".png";
+        const std::string grab = "import -window root " + own_png;
         if (std::system(grab.c_str()) != 0) return;
-        const std::string convert = "convert " + png + " -depth 8 ppm:-";
-        std::FILE* pipe = popen(convert.c_str(), "r");
-        if (!pipe) return;
-        int max_value = 0;
-        if (std::fscanf(pipe, "P6 %d %d %d", &width, &height, &max_value) == 3 &&
-            max_value == 255 && std::fgetc(pipe) != EOF) {
-            rgb.resize(static_cast<size_t>(width) * height * 3);
-            if (std::fread(rgb.data(), 1, rgb.size(), pipe) != rgb.size()) rgb.clear();
-        }
-        pclose(pipe);
+        read("convert " + own_png + " -depth 8 ppm:-");
+        std::rename(own_png.c_str(), png.c_str());
     }
 
     bool valid() const { return !rgb.empty(); }
@@ -51,6 +49,19 @@ class Screenshot {
     }
 
   private:
+    // Reads a binary PPM from the command's output.
+    void read(const std::string& command) {
+        std::FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return;
+        int max_value = 0;
+        if (std::fscanf(pipe, "P6 %d %d %d", &width, &height, &max_value) == 3 &&
+            max_value == 255 && std::fgetc(pipe) != EOF) {
+            rgb.resize(static_cast<size_t>(width) * height * 3);
+            if (std::fread(rgb.data(), 1, rgb.size(), pipe) != rgb.size()) rgb.clear();
+        }
+        pclose(pipe);
+    }
+
     int width = 0;
     int height = 0;
     std::vector<unsigned char> rgb;
