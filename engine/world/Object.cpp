@@ -8,6 +8,7 @@
 #include "engine/display/EventKeyboard.h"
 #include "engine/display/EventMouse.h"
 #include "engine/display/InputManager.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/world/SceneGraph.h"
 #include "engine/world/WorldManager.h"
 
@@ -39,6 +40,7 @@ SceneGraph& sceneGraph() {
 Object::Object() : id(next_id++) {
     for (bool& flag : modified)
         flag = true;
+    shape.setType(UNDEFINED_SHAPE);
     WorldManager::getInstance().insertObject(this);
 }
 
@@ -60,7 +62,9 @@ int Object::eventHandler(const Event*) {
 }
 
 int Object::draw() {
-    return animation.draw(position);
+    const int result = animation.draw(position);
+    if (shape.getType() != UNDEFINED_SHAPE) shape.draw(position);
+    return result;
 }
 
 bool Object::isModified() const {
@@ -184,6 +188,19 @@ void Object::setAvoidCollisions(bool new_avoid_collisions) {
     setModified(ObjectAttribute::AVOID_COLLISIONS);
 }
 
+int Object::setSprite(std::string sprite_label) {
+    Sprite* p_sprite = ResourceManager::getInstance().getSprite(sprite_label);
+    if (!p_sprite) {
+        LogManager::getInstance().writeLog("Object::setSprite(): Warning! Sprite '%s' not found",
+                                           sprite_label.c_str());
+        return -1;
+    }
+    animation.setSprite(p_sprite);
+    setModified(ObjectAttribute::ANIMATION);
+    if (animation.getBox() != box) setBox(animation.getBox());
+    return 0;
+}
+
 void Object::setAnimation(Animation new_animation, bool set_box) {
     animation = std::move(new_animation);
     setModified(ObjectAttribute::ANIMATION);
@@ -191,6 +208,11 @@ void Object::setAnimation(Animation new_animation, bool set_box) {
     // Straight to the box: the scene graph does not index by extent.
     box = animation.getBox();
     setModified(ObjectAttribute::BOX);
+}
+
+void Object::setShape(Shape new_shape) {
+    shape = new_shape;
+    setModified(ObjectAttribute::SHAPE);
 }
 
 void Object::setPath(Path new_path) {
@@ -270,6 +292,10 @@ void Object::accelerationStep() {
 
 void Object::setModified(ObjectAttribute attribute, bool value) {
     modified[static_cast<int>(attribute)] = value;
+}
+
+void Object::giveBackId() {
+    next_id--;
 }
 
 void Object::headForCurrentNode() {

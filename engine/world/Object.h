@@ -10,6 +10,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/core/Box.h"
 #include "engine/core/Vector.h"
+#include "engine/display/Shape.h"
 #include "engine/world/Path.h"
 
 namespace zv {
@@ -63,7 +64,8 @@ class Object {
     virtual void setPosition(Vector new_position);
     // Returns 1 if the event was handled, else 0.
     virtual int eventHandler(const Event* p_e);
-    // Draws the animation at the object's position.
+    // Draws the animation at the object's position, then the shape if it has
+    // one. Returns the animation's result.
     virtual int draw();
 
     // Whether any attribute, or the given one, changed since last cleared.
@@ -85,6 +87,7 @@ class Object {
     bool isSolid() const;
     bool getNoSoft() const { return no_soft; }
     Animation getAnimation() const { return animation; }
+    Shape getShape() const { return shape; }
     Path getPath() const { return path; }
     bool getFollowPath() const { return follow_path; }
     bool getAvoidCollisions() const { return avoid_collisions; }
@@ -104,8 +107,11 @@ class Object {
     void setAcceleration(Vector new_acceleration);
     void setNoSoft(bool new_no_soft = true);
     void setAvoidCollisions(bool new_avoid_collisions = true);
+    // Shows the resource manager's sprite of that label; the box follows it.
+    int setSprite(std::string sprite_label);
     // Copies the animation; with set_box the box becomes the animation's.
     void setAnimation(Animation new_animation, bool set_box = true);
+    void setShape(Shape new_shape);
     void setPath(Path new_path);
     void setFollowPath(bool new_follow_path = true);
 
@@ -119,6 +125,10 @@ class Object {
 
   protected:
     void setModified(ObjectAttribute attribute, bool value = true);
+    // For objects that use up no id (particles): gives the id the last
+    // construction took back to the counter. Call it in the constructor,
+    // before any other object is made.
+    static void giveBackId();
 
   private:
     // Points the direction at the current path node, keeping the speed.
@@ -140,6 +150,7 @@ class Object {
     int event_count = 0;
     std::string event_name[MAX_OBJ_EVENTS];
     bool modified[ATTRIBUTE_COUNT];
+    Shape shape;
     Path path;
     bool follow_path = false;
     bool avoid_collisions = false;

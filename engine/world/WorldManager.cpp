@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/ViewObject.h"
 #include "engine/core/EventCollision.h"
 #include "engine/core/EventOut.h"
 #include "engine/core/EventStep.h"
@@ -42,6 +43,13 @@ float clampedCorner(float centre, float view_extent, float boundary_extent) {
     float corner = centre - view_extent / 2;
     if (corner + view_extent > boundary_extent) corner = boundary_extent - view_extent;
     return std::max(corner, 0.0f);
+}
+
+// Objects are drawn when their box meets the view. View objects stand in
+// view coordinates, so the view box says nothing about them: they are always
+// drawn. The cast runs only for objects outside the view.
+bool isDrawn(const Object* p_o, const Box& view) {
+    return boxesIntersect(getWorldBox(p_o), view) || dynamic_cast<const ViewObject*>(p_o);
 }
 
 } // namespace
@@ -193,7 +201,7 @@ void WorldManager::update() {
 void WorldManager::draw() {
     for (int altitude = MIN_ALTITUDE; altitude <= MAX_ALTITUDE; altitude++)
         for (Object* p_o : scene_graph.visibleObjects(altitude))
-            if (boxesIntersect(getWorldBox(p_o), view)) p_o->draw();
+            if (isDrawn(p_o, view)) p_o->draw();
 }
 
 Box WorldManager::getBoundary() const {

@@ -11,7 +11,9 @@
 #include "engine/display/EventKeyboard.h"
 #include "engine/display/EventMouse.h"
 #include "engine/display/InputManager.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/world/Path.h"
+#include "support/TempFile.h"
 #include "world/WorldFixture.h"
 
 namespace zv::test::world {
@@ -270,6 +272,32 @@ TEST_F(ObjectTest, SetAnimation_TakesTheSpriteBoxAndDrawAdvancesIt) {
 
     p_o->setAnimation(Animation(), false);
     EXPECT_EQ(p_o->getBox(), Box(Vector(-2.5f, -1.5f), 5, 3));
+}
+
+} // namespace
+} // namespace zv::test::world
+
+namespace zv::test::world {
+namespace {
+
+TEST_F(ObjectTest, SetSprite_FindsTheSpriteByLabelAndTakesItsBox) {
+    ResourceManager& resources = ResourceManager::getInstance();
+    resources.startUp();
+    TempFile sprite_file("1\n3\n2\n4\nred\nabc\ndef\n");
+    ASSERT_EQ(resources.loadSprite(sprite_file.path(), "ship"), 0);
+
+    auto p_o = new Object;
+    EXPECT_EQ(p_o->setSprite("ship"), 0);
+    EXPECT_EQ(p_o->getAnimation().getSprite(), resources.getSprite("ship"));
+    EXPECT_EQ(p_o->getBox(), Box(Vector(-1.5f, -1), 3, 2));
+
+    EXPECT_EQ(p_o->setSprite("nothing"), -1);
+    EXPECT_TRUE(log.contains("Object::setSprite(): Warning! Sprite 'nothing' not found"));
+    EXPECT_EQ(p_o->getAnimation().getSprite(), resources.getSprite("ship"));
+
+    // Objects go before their sprites, as at the engine's shut-down.
+    remove({p_o});
+    resources.shutDown();
 }
 
 } // namespace
