@@ -1,90 +1,26 @@
 // The display manager on a real window: what it draws is read back from a
 // screenshot of the X screen. Runs under xvfb-run (see tests/CMakeLists.txt).
 
-#include <algorithm>
-#include <climits>
-#include <cstdio>
 #include <cstdlib>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "engine/display/DisplayManager.h"
 #include "engine/text/Config.h"
 #include "support/LogCapture.h"
+#include "support/Screenshot.h"
 
 namespace zv {
 namespace {
 
+using test::Ink;
+using test::Screenshot;
+using test::showFrame;
+
 const sf::Color BACKGROUND = sf::Color::Blue;
-
-// The X screen as 8-bit RGB.
-class Screenshot {
-  public:
-    // Grabs the whole screen with ImageMagick's import. The picture ends up
-    // as /tmp/zv-window-<name>.png so a person can look at what the test
-    // saw; it is taken under a name of this process's own first, as other
-    // runs of the suite may be grabbing at the same time.
-    explicit Screenshot(const std::string& name) {
-        const std::string stem = "/tmp/zv-window-" + name;
-        const std::string png = stem + ".png";
-        const std::string own_png = stem + "-" + std::to_string(getpid()) + ".png";
-        const std::string grab = "import -window root " + own_png;
-        if (std::system(grab.c_str()) != 0) return;
-        read("convert " + own_png + " -depth 8 ppm:-");
-        std::rename(own_png.c_str(), png.c_str());
-    }
-
-    bool valid() const { return !rgb.empty(); }
-
-    sf::Color at(int x, int y) const {
-        if (x < 0 || y < 0 || x >= width || y >= height) return sf::Color::Transparent;
-        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
-        return sf::Color(rgb[i], rgb[i + 1], rgb[i + 2]);
-    }
-
-  private:
-    // Reads a binary PPM from the command's output.
-    void read(const std::string& command) {
-        std::FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return;
-        int max_value = 0;
-        if (std::fscanf(pipe, "P6 %d %d %d", &width, &height, &max_value) == 3 &&
-            max_value == 255 && std::fgetc(pipe) != EOF) {
-            rgb.resize(static_cast<size_t>(width) * height * 3);
-            if (std::fread(rgb.data(), 1, rgb.size(), pipe) != rgb.size()) rgb.clear();
-        }
-        pclose(pipe);
-    }
-
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-};
-
-// Where the pixels of one exact colour lie, in window pixels.
-struct Ink {
-    int left = INT_MAX;
-    int top = INT_MAX;
-    int right = INT_MIN;
-    int bottom = INT_MIN;
-    int pixels = 0;
-
-    bool operator==(const Ink& o) const {
-        return left == o.left && top == o.top && right == o.right && bottom == o.bottom &&
-               pixels == o.pixels;
-    }
-};
-
-std::ostream& operator<<(std::ostream& out, const Ink& ink) {
-    return out << ink.pixels << " pixels in x " << ink.left << ".." << ink.right << ", y "
-               << ink.top << ".." << ink.bottom;
-}
 
 class DisplayWindowTest : public ::testing::Test {
   protected:
@@ -100,40 +36,15 @@ class DisplayWindowTest : public ::testing::Test {
         Config::getInstance().reset();
     }
 
-    // Shows what was drawn and takes a picture of it.
-    Screenshot showFrame() {
-        EXPECT_EQ(display.swapBuffers(), 0);
-        Screenshot shot(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        EXPECT_TRUE(shot.valid());
-        return shot;
-    }
-
-    // The window pixel at a window position.
-    sf::Color pixelAt(const Screenshot& shot, int x, int y) const {
-        const sf::Vector2i origin = display.getWindow()->getPosition();
-        return shot.at(origin.x + x, origin.y + y);
-    }
-
     // The ink of one colour in a band of cells: from one cell left of the
     // first to one cell right of the last, over the cells' full height.
-    Ink findInk(const Screenshot& shot, Vector first_cell, int cells, sf::Color color) const {
+    static Ink findInk(const Screenshot& shot, Vector first_cell, int cells, sf::Color color) {
         const Vector corner = spacesToPixels(first_cell);
         const int x0 = static_cast<int>(corner.getX() - charWidth());
         const int x1 = static_cast<int>(corner.getX() + (cells + 1) * charWidth());
         const int y0 = static_cast<int>(corner.getY());
         const int y1 = static_cast<int>(corner.getY() + charHeight());
-        Ink ink;
-        for (int y = y0; y < y1; y++) {
-            for (int x = x0; x < x1; x++) {
-                if (pixelAt(shot, x, y) != color) continue;
-                ink.left = std::min(ink.left, x);
-                ink.right = std::max(ink.right, x);
-                ink.top = std::min(ink.top, y);
-                ink.bottom = std::max(ink.bottom, y);
-                ink.pixels++;
-            }
-        }
-        return ink;
+        return shot.findInk(test::exactly(color), sf::IntRect(x0, y0, x1 - x0, y1 - y0));
     }
 
     DisplayManager& display = DisplayManager::getInstance();
@@ -176,9 +87,9 @@ TEST_F(DisplayWindowTest, Grid_EachGlyphShowsInItsCellAndColour) {
         EXPECT_LT(ink.bottom, corner.getY() + charHeight());
     }
     // The frame was cleared to the configured background.
-    EXPECT_EQ(pixelAt(shot, 0, 767), BACKGROUND);
-    EXPECT_EQ(pixelAt(shot, 1023, 0), BACKGROUND);
-    EXPECT_EQ(pixelAt(shot, 512, 700), BACKGROUND);
+    EXPECT_EQ(shot.at(0, 767), BACKGROUND);
+    EXPECT_EQ(shot.at(1023, 0), BACKGROUND);
+    EXPECT_EQ(shot.at(512, 700), BACKGROUND);
 }
 
 TEST_F(DisplayWindowTest, DrawString_JustificationShiftsLikeLeftAlignedText) {

@@ -4,18 +4,8 @@
 // xvfb-run (see tests/CMakeLists.txt); the pictures stay in
 // /tmp/zv-window-*.png for a person to look at.
 
-#include <algorithm>
-#include <climits>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <memory>
-#include <ostream>
-#include <string>
-#include <vector>
-
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -28,71 +18,16 @@
 #include "engine/effects/addParticles.h"
 #include "engine/text/Config.h"
 #include "engine/world/WorldManager.h"
+#include "support/Screenshot.h"
 #include "support/TempFile.h"
 
 namespace zv {
 namespace {
 
-// The X screen as 8-bit RGB, grabbed with ImageMagick's import and kept as
-// /tmp/zv-window-<name>.png (taken under this process's own name first, as
-// other runs of the suite may be grabbing at the same time).
-class Screenshot {
-  public:
-    explicit Screenshot(const std::string& name) {
-        const std::string png = "/tmp/zv-window-" + name + ".png";
-        const std::string own_png =
-            "/tmp/zv-window-" + name + "-" + std::to_string(getpid()) + ".png";
-        if (std::system(("import -window root " + own_png).c_str()) != 0) return;
-        read("convert " + own_png + " -depth 8 ppm:-");
-        std::rename(own_png.c_str(), png.c_str());
-    }
-
-    bool valid() const { return !rgb.empty(); }
-    int getWidth() const { return width; }
-    int getHeight() const { return height; }
-
-    sf::Color at(int x, int y) const {
-        if (x < 0 || y < 0 || x >= width || y >= height) return sf::Color::Transparent;
-        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
-        return sf::Color(rgb[i], rgb[i + 1], rgb[i + 2]);
-    }
-
-  private:
-    void read(const std::string& command) {
-        std::FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return;
-        int max_value = 0;
-        if (std::fscanf(pipe, "P6 %d %d %d", &width, &height, &max_value) == 3 &&
-            max_value == 255 && std::fgetc(pipe) != EOF) {
-            rgb.resize(static_cast<size_t>(width) * height * 3);
-            if (std::fread(rgb.data(), 1, rgb.size(), pipe) != rgb.size()) rgb.clear();
-        }
-        pclose(pipe);
-    }
-
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-};
-
-// The bounding box of the pixels that pass a test, in window pixels.
-struct Ink {
-    int left = INT_MAX;
-    int top = INT_MAX;
-    int right = INT_MIN;
-    int bottom = INT_MIN;
-    int pixels = 0;
-
-    bool operator==(const Ink& o) const {
-        return left == o.left && top == o.top && right == o.right && bottom == o.bottom &&
-               pixels == o.pixels;
-    }
-};
-
-std::ostream& operator<<(std::ostream& out, const Ink& ink) {
-    return out << ink.pixels << " pixels in x " << ink.left << ".." << ink.right << ", y "
-               << ink.top << ".." << ink.bottom;
-}
+using test::exactly;
+using test::Ink;
+using test::Screenshot;
+using test::showFrame;
 
 // Pixel bounds of a world cell position on the default 1024 x 768 window.
 float px(float cell_x) {
@@ -133,35 +68,6 @@ class SplashWindowTest : public ::testing::Test {
         }
     }
 
-    // Shows what the last step drew and takes its picture.
-    Screenshot show(const std::string& name) {
-        EXPECT_EQ(display.swapBuffers(), 0);
-        Screenshot shot(name);
-        EXPECT_TRUE(shot.valid());
-        return shot;
-    }
-
-    // Where in the window the pixels that pass the test lie.
-    Ink findInk(const Screenshot& shot, const std::function<bool(sf::Color)>& is_ink) const {
-        const sf::Vector2i origin = display.getWindow()->getPosition();
-        Ink ink;
-        for (int y = 0; y < display.getVerticalPixels(); y++) {
-            for (int x = 0; x < display.getHorizontalPixels(); x++) {
-                if (!is_ink(shot.at(origin.x + x, origin.y + y))) continue;
-                ink.left = std::min(ink.left, x);
-                ink.right = std::max(ink.right, x);
-                ink.top = std::min(ink.top, y);
-                ink.bottom = std::max(ink.bottom, y);
-                ink.pixels++;
-            }
-        }
-        return ink;
-    }
-
-    static std::function<bool(sf::Color)> exactly(sf::Color color) {
-        return [color](sf::Color pixel) { return pixel == color; };
-    }
-
     test::TempFile log_file{"", ".log"};
     std::unique_ptr<test::TempFile> config_file;
     GameManager& game_manager = GameManager::getInstance();
@@ -179,7 +85,7 @@ TEST_F(SplashWindowTest, Splash_NameStopsUprightMidScreenAndTheRocketLandsBeside
     const float first_column = p_banner->getPosition().getX() - 23;
     const float first_row = 12 - 3.5f;
 
-    const Ink name = findInk(show("splash-name"), exactly(sf::Color::Green));
+    const Ink name = showFrame("splash-name").findInk(exactly(sf::Color::Green));
     ASSERT_GT(name.pixels, 1000) << name;
     EXPECT_GE(name.left, px(first_column));
     EXPECT_LT(name.left, px(first_column + 1));
@@ -194,25 +100,25 @@ TEST_F(SplashWindowTest, Splash_NameStopsUprightMidScreenAndTheRocketLandsBeside
 
     // Stopped: the next frame shows it in the same place.
     step();
-    EXPECT_EQ(findInk(show("splash-name-still"), exactly(sf::Color::Green)), name);
+    EXPECT_EQ(showFrame("splash-name-still").findInk(exactly(sf::Color::Green)), name);
 
     // The rocket rises until step 45 and waits, in blue, beside the name,
     // with at least one empty column between them.
     step(50 - 16);
-    const Screenshot flying = show("splash-rocket-flying");
-    const Ink rocket = findInk(flying, exactly(sf::Color::Blue));
+    const Screenshot flying = showFrame("splash-rocket-flying");
+    const Ink rocket = flying.findInk(exactly(sf::Color::Blue));
     ASSERT_GT(rocket.pixels, 200) << rocket;
     EXPECT_GT(rocket.left, name.right + display.getHorizontalPixels() / 80);
     EXPECT_LT(rocket.right, px(first_column + 53));
     EXPECT_GE(rocket.top, py(first_row + 1));
     EXPECT_LT(rocket.bottom, py(first_row + 9));
-    EXPECT_EQ(findInk(flying, exactly(sf::Color::Green)), name);
+    EXPECT_EQ(flying.findInk(exactly(sf::Color::Green)), name);
 
     // From step 60 it rests in green: the name's ink grows by the rocket.
     step(61 - 50);
-    const Screenshot landed = show("splash-rocket-landed");
-    EXPECT_EQ(findInk(landed, exactly(sf::Color::Blue)).pixels, 0);
-    const Ink all = findInk(landed, exactly(sf::Color::Green));
+    const Screenshot landed = showFrame("splash-rocket-landed");
+    EXPECT_EQ(landed.findInk(exactly(sf::Color::Blue)).pixels, 0);
+    const Ink all = landed.findInk(exactly(sf::Color::Green));
     EXPECT_EQ(all.left, name.left);
     EXPECT_EQ(all.top, name.top);
     EXPECT_GT(all.right, rocket.left);
@@ -232,12 +138,12 @@ TEST_F(SplashWindowTest, ViewObject_FramedAtItsLocation) {
     p_lives->setBorder(false);
     p_lives->setLocation(CENTER_CENTER);
     step();
-    const Screenshot shot = show("view-objects");
+    const Screenshot shot = showFrame("view-objects");
 
     // ' Score 42 ' centred at x = 400 / 6 on row 1: '|' one column beyond
     // each end (x - 6 and x + 5), hyphens on rows 0 and 2.
     const float x = 400.0f / 6;
-    const Ink score = findInk(shot, exactly(sf::Color::Yellow));
+    const Ink score = shot.findInk(exactly(sf::Color::Yellow));
     ASSERT_GT(score.pixels, 300) << score;
     EXPECT_GE(score.left, px(x - 6));
     EXPECT_LT(score.left, px(x - 5));
@@ -248,7 +154,7 @@ TEST_F(SplashWindowTest, ViewObject_FramedAtItsLocation) {
     EXPECT_LT(score.bottom, py(3));
 
     // 'Lives 3' without a border: seven characters from x = 37 on row 11.
-    const Ink lives = findInk(shot, exactly(sf::Color::Cyan));
+    const Ink lives = shot.findInk(exactly(sf::Color::Cyan));
     ASSERT_GT(lives.pixels, 100) << lives;
     EXPECT_GE(lives.left, px(37));
     EXPECT_LT(lives.left, px(38));
@@ -260,7 +166,7 @@ TEST_F(SplashWindowTest, ViewObject_FramedAtItsLocation) {
 TEST_F(SplashWindowTest, AddParticles_SparkBurstSpreadsRoundItsCentre) {
     ASSERT_EQ(addParticles(SPARK_BURST, Vector(40, 12), 3, RED), 0);
     step(5);
-    const Ink sparks = findInk(show("particles"), [](sf::Color pixel) {
+    const Ink sparks = showFrame("particles").findInk([](sf::Color pixel) {
         return pixel.r > 60 && pixel.g < 30 && pixel.b < 30;
     });
     ASSERT_GT(sparks.pixels, 50) << sparks;
