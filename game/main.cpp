@@ -1,7 +1,11 @@
-// The program's entry: start the engine, run the game loop, stop the engine.
+// The program's entry: start the engine, show the splash screen, load the
+// game's resources and run the start screen until the player quits.
 
 #include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
+#include "engine/effects/splash.h"
+#include "game/GameStart.h"
+#include "game/loadResources.h"
 
 int main() {
     zv::GameManager& game_manager = zv::GameManager::getInstance();
@@ -10,6 +14,10 @@ int main() {
         game_manager.shutDown();
         return 1;
     }
+    // The splash uses only the engine's own pictures.
+    zv::splash();
+    loadResources();
+    new GameStart;
     game_manager.run();
     game_manager.shutDown();
     return 0;

@@ -1,0 +1,5 @@
+#include "game/EventWave.h"
+
+EventWave::EventWave() {
+    setType(WAVE_EVENT);
+}

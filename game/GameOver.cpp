@@ -1,0 +1,50 @@
+#include "game/GameOver.h"
+
+#include "engine/animation/Sprite.h"
+#include "engine/core/EventStep.h"
+#include "engine/world/WorldManager.h"
+#include "game/GameStart.h"
+#include "game/playSound.h"
+
+namespace {
+
+// What a game leaves behind; the score display and the power-up label are
+// view objects of the default type.
+bool isLeftOfAGame(const std::string& type) {
+    return type == "ViewObject" || type == "Enemy" || type == "Bullet" || type == "EnemyBullet" ||
+           type == "PowerUp" || type == "Boss";
+}
+
+} // namespace
+
+GameOver::GameOver() {
+    setType("GameOver");
+    if (setSprite("gameover") == 0) {
+        const zv::Sprite* p_sprite = getAnimation().getSprite();
+        time_to_live = p_sprite->getFrameCount() * p_sprite->getSlowdown();
+    }
+    setLocation(zv::CENTER_CENTER);
+    registerInterest(zv::STEP_EVENT);
+    playSound("game over");
+}
+
+GameOver::~GameOver() {
+    zv::WorldManager& world = zv::WorldManager::getInstance();
+    for (zv::Object* p_o : world.getAllObjects(true)) {
+        if (isLeftOfAGame(p_o->getType())) world.markForDelete(p_o);
+        if (p_o->getType() != "GameStart") continue;
+        p_o->setActive(true);
+        if (auto* p_start = dynamic_cast<GameStart*>(p_o)) p_start->playMusic();
+    }
+}
+
+int GameOver::eventHandler(const zv::Event* p_e) {
+    if (p_e->getType() != zv::STEP_EVENT) return 0;
+    time_to_live--;
+    if (time_to_live <= 0) zv::WorldManager::getInstance().markForDelete(this);
+    return 1;
+}
+
+int GameOver::draw() {
+    return zv::Object::draw();
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The player's ship near the bottom edge: A and D move it, the left mouse
+// button fires, and it carries at most one power-up at a time. It also
+// directs the waves: it clears the field between them, counts them and
+// launches each formation or boss. Its destruction ends the game with the
+// game-over screen. Timing in steps.
+
+#include "engine/animation/ViewObject.h"
+#include "engine/core/EventCollision.h"
+#include "engine/display/EventKeyboard.h"
+#include "engine/display/Music.h"
+#include "engine/world/Object.h"
+
+enum PowerUpKind {
+    WIDE_SHOTS,
+    RAPID_SHOTS,
+    PIERCING_SHOTS,
+    NO_POWERUP,
+};
+
+class Hero : public zv::Object {
+  public:
+    // Plays the game music and launches the first wave at once.
+    Hero();
+    ~Hero() override;
+
+    int eventHandler(const zv::Event* p_e) override;
+
+    int getWaveCount() const { return wave_count; }
+    // Steps until the next wave starts; -1 while none is pending.
+    int getWaveCountdown() const { return wave_countdown; }
+    PowerUpKind getPowerUpKind() const { return powerup_kind; }
+    int getPowerUpCountdown() const { return powerup_countdown; }
+    // Shows the name of the power-up in force; the world owns it.
+    const zv::ViewObject* getPowerUpLabel() const { return powerup_label; }
+
+  private:
+    void keyboard(const zv::EventKeyboard* p_keyboard);
+    void step();
+    void move(float dx);
+    void fire();
+    void hit(const zv::EventCollision* p_collision);
+    void newWave();
+    void clearField() const;
+    void endPowerUp();
+
+    int move_slowdown = 3;
+    int move_countdown = 3;
+    int fire_slowdown = 20;
+    int fire_countdown = 20;
+    PowerUpKind powerup_kind = NO_POWERUP;
+    int powerup_countdown = 0;
+    zv::ViewObject* powerup_label = nullptr;
+    int wave_countdown = -1;
+    int wave_count = 0;
+    zv::Music* music = nullptr;
+};

@@ -1,0 +1,9 @@
+#include "game/playSound.h"
+
+#include "engine/display/Sound.h"
+#include "engine/resources/ResourceManager.h"
+
+void playSound(const std::string& label) {
+    zv::Sound* p_sound = zv::ResourceManager::getInstance().getSound(label);
+    if (p_sound) p_sound->play();
+}

@@ -1,0 +1,225 @@
+#!/usr/bin/env bash
+# Plays the real game end to end on a virtual X server, as a player would:
+# skips the splash, sees the start screen, starts a game with P, holds D to
+# move, clicks to fire, sees the formation above and the hero below, gives
+# up with Q, waits for the game-over screen to bring the start screen back
+# and quits with Q. Checks the screen through screenshots and the exit code
+# and the log at the end.
+#
+# Run from the project root. ZV_BUILD_DIR names the build directory (default
+# build). The screenshots are kept in a temporary directory when the test
+# fails, or always with ZV_E2E_KEEP=1; the path is printed.
+set -euo pipefail
+
+# The whole test runs inside an X server of its own.
+if [ -z "${ZV_E2E_DISPLAY_READY:-}" ]; then
+  export ZV_E2E_DISPLAY_READY=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
+
+GAME="${ZV_BUILD_DIR:-build}/zorvane-game"
+SHOTS="$(mktemp -d /tmp/zorvane-e2e-XXXXXX)"
+LOG="$SHOTS/zorvane.log"
+CONFIG="$SHOTS/zv-config.txt"
+PID=""
+WINDOW=""
+SHOT=""
+SHOT_COUNT=0
+
+# The default window: 1024 x 768 pixels for 80 x 24 cells of 12.8 x 32 pixels.
+CELL_W_TENTHS=128
+CELL_W=13 # rounded up, for regions
+CELL_H=32
+# Screen regions of the window, as ImageMagick geometry (WxH+X+Y, window pixels).
+START_SCREEN_REGION="640x384+192+192" # the middle, where the title and the keys are
+FORMATION_REGION="1024x352+0+0"       # the top 11 rows
+HERO_REGION="1024x128+0+640"          # the bottom 4 rows
+GAME_OVER_REGION="512x160+256+384"    # rows 12 to 16, below the formation
+
+cleanup() {
+  local status=$?
+  if [ -n "$PID" ] && kill -0 "$PID" 2>/dev/null; then
+    kill "$PID" 2>/dev/null || true
+    wait "$PID" 2>/dev/null || true
+  fi
+  if [ "$status" -ne 0 ] || [ -n "${ZV_E2E_KEEP:-}" ]; then
+    echo "game_e2e: screenshots and log kept in $SHOTS"
+  else
+    rm -rf "$SHOTS"
+  fi
+}
+trap cleanup EXIT
+
+fail() {
+  echo "game_e2e: FAILED: $*" >&2
+  if [ -s "$LOG" ]; then
+    echo "---- last lines of the game's log:" >&2
+    tail -n 20 "$LOG" >&2
+  fi
+  exit 1
+}
+
+step() { echo "game_e2e: $*"; }
+
+# Sends xdotool one command; a stuck command is ended after 10 seconds.
+x() { timeout 10 xdotool "$@"; }
+
+# Grabs the screen into the next numbered file, named after what it should
+# show, and leaves its name in SHOT.
+shoot() {
+  SHOT_COUNT=$((SHOT_COUNT + 1))
+  SHOT="$SHOTS/$(printf '%02d' "$SHOT_COUNT")-$1.png"
+  import -window root "$SHOT" || fail "cannot take screenshot $SHOT"
+}
+
+# Crops a region of the window (geometry in window pixels) out of a
+# screenshot and leaves white where a pixel is within 25% of the colour,
+# black elsewhere: the characters are antialiased, so only their cores count.
+# Further arguments finish the convert command.
+mask() {
+  local shot=$1 colour=$2 region=$3
+  shift 3
+  local w h rx ry
+  IFS='x+' read -r w h rx ry <<<"$region"
+  convert "$shot" -crop "${w}x${h}+$((WIN_X + rx))+$((WIN_Y + ry))" +repage \
+    -fuzz 25% -fill black +opaque "$colour" -fill white -opaque "$colour" "$@"
+}
+
+# How many pixels of the region are in the colour.
+pixels() { mask "$1" "$2" "$3" -format '%[fx:round(mean * w * h)]' info:; }
+
+# The hero's left edge in window pixels: where its colour starts in the
+# bottom rows.
+hero_x() {
+  local box
+  box=$(mask "$1" cyan "$HERO_REGION" -format '%@' info:) # WxH+X+Y
+  box=${box#*+}
+  echo "${box%+*}"
+}
+
+# Polls until the check passes on a fresh screenshot (left in SHOT), for at
+# most the given number of seconds.
+wait_for() {
+  local what=$1 seconds=$2 check=$3
+  local deadline=$((SECONDS + seconds))
+  while :; do
+    shoot "$what"
+    "$check" "$SHOT" && return 0
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.3
+  done
+}
+
+# What the screen shows, by the colours of the sprites: the start screen is
+# yellow, the two enemy kinds red and magenta, the hero cyan, its shots
+# white, the game-over screen red.
+start_screen_shown() { [ "$(pixels "$1" yellow "$START_SCREEN_REGION")" -gt 3000 ]; }
+formation_shown() {
+  [ "$(pixels "$1" red "$FORMATION_REGION")" -gt 1000 ] &&
+    [ "$(pixels "$1" magenta "$FORMATION_REGION")" -gt 500 ]
+}
+hero_shown() { [ "$(pixels "$1" cyan "$HERO_REGION")" -gt 150 ]; }
+playing() { formation_shown "$1" && hero_shown "$1"; }
+game_over_shown() { [ "$(pixels "$1" red "$GAME_OVER_REGION")" -gt 500 ]; }
+field_cleared() {
+  start_screen_shown "$1" && [ "$(pixels "$1" red "$FORMATION_REGION")" -lt 20 ]
+}
+
+[ -x "$GAME" ] || fail "no game at $GAME (set ZV_BUILD_DIR)"
+
+# Defaults but for the seed. An enemy of wave 1 fires when its random draw
+# is a multiple of 900; with this seed none of the first 12,000 draws is,
+# so the formation holds its fire and the hero lives until Q.
+echo "random_seed:144107," >"$CONFIG"
+
+step "starting $GAME"
+ZORVANE_CONFIG="$CONFIG" ZORVANE_LOG="$LOG" "$GAME" &
+PID=$!
+WINDOW=$(x search --sync --onlyvisible --name '^Zorvane$' | head -n 1) ||
+  fail "the game's window did not appear within 10 s"
+[ -n "$WINDOW" ] || fail "the game's window did not appear"
+x windowfocus --sync "$WINDOW" || fail "cannot focus the game's window"
+eval "$(x getwindowgeometry --shell "$WINDOW" | sed -n 's/^\([XY]\)=/WIN_\1=/p')"
+if [ -z "${WIN_X:-}" ] || [ -z "${WIN_Y:-}" ]; then fail "cannot read the window's position"; fi
+
+step "skipping the splash"
+x key space
+wait_for start 20 start_screen_shown ||
+  fail "the start screen did not appear in the middle of the window"
+
+step "P starts a game"
+x key p
+wait_for game 20 playing || fail "no formation above and hero below after P"
+start_x=$(hero_x "$SHOT")
+
+step "holding D moves the hero right"
+# A move every 3 steps; the frame rate under a busy virtual server is not
+# to be counted on, so hold D until the hero has gone 4 cells.
+moved_right() {
+  local x
+  x=$(hero_x "$1")
+  [ $(((x - start_x) * 10 / CELL_W_TENTHS)) -ge 4 ]
+}
+x keydown d
+if wait_for moved 20 moved_right; then moved=yes; else moved=no; fi
+x keyup d
+[ "$moved" = yes ] || fail "the hero did not move right while D was held (x=$start_x px, now $(hero_x "$SHOT") px)"
+
+step "a click fires"
+# The shot leaves from the middle of the hero (5 cells wide) and climbs
+# about half a cell a step: look for it in a column above the hero.
+bullet_above_hero() {
+  local column
+  column="$((5 * CELL_W))x$((16 * CELL_H))+$(hero_x "$1")+$((4 * CELL_H))"
+  [ "$(pixels "$1" white "$column")" -gt 15 ]
+}
+# The hero fires at most every 20 steps, the first time 20 steps into the
+# wave: click again until a shot shows, as a player would.
+x mousemove --window "$WINDOW" 512 300
+fired=no
+for _ in $(seq 20); do
+  x click 1
+  sleep 0.3
+  shoot fired
+  if bullet_above_hero "$SHOT"; then
+    fired=yes
+    break
+  fi
+done
+[ "$fired" = yes ] || fail "no bullet above the hero after 20 clicks"
+
+# Some more shots for a lively picture of play.
+for _ in 1 2 3; do
+  x keydown a
+  sleep 0.4
+  x keyup a
+  x click 1
+done
+sleep 0.3
+shoot play
+playing "$SHOT" || fail "the formation or the hero is missing during play"
+
+step "Q destroys the hero; the game-over screen brings back the start screen"
+x key q
+wait_for game-over 30 game_over_shown || fail "no game-over screen after Q"
+# It stays 126 steps, 4.2 s at full speed.
+wait_for restart 60 field_cleared ||
+  fail "the start screen did not come back on a cleared field after Q"
+
+step "Q on the start screen quits"
+x key q
+for _ in $(seq 50); do
+  kill -0 "$PID" 2>/dev/null || break
+  sleep 0.2
+done
+kill -0 "$PID" 2>/dev/null && fail "the game still runs 10 s after Q"
+status=0
+wait "$PID" || status=$?
+PID=""
+[ "$status" -eq 0 ] || fail "the game exited with code $status"
+
+if grep -q 'Error!' "$LOG"; then
+  grep 'Error!' "$LOG" >&2
+  fail "the log holds errors"
+fi
+step "passed"
