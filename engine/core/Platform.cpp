@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace zv::platform {
@@ -31,6 +32,14 @@ int releaseTimerResolution(int /*milliseconds*/) {
 
 bool workingDirectory(char* buffer, std::size_t size) {
     return getcwd(buffer, size) != nullptr;
+}
+
+void keepFreedMemoryForReuse() {
+#ifdef __GLIBC__
+    // Trim the heap only when this much lies free at its top.
+    constexpr int TRIM_THRESHOLD = 64 * 1024 * 1024;
+    mallopt(M_TRIM_THRESHOLD, TRIM_THRESHOLD);
+#endif
 }
 
 } // namespace zv::platform

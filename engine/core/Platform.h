@@ -20,6 +20,11 @@ int requestTimerResolution(int milliseconds);
 int releaseTimerResolution(int milliseconds);
 // Writes the working directory into buffer; false if it does not fit.
 bool workingDirectory(char* buffer, std::size_t size);
+// Keeps memory the process frees for reuse instead of giving it back to the
+// system at once. Graphics drivers that render in software allocate and free
+// a frame-sized buffer at every buffer swap; giving those pages back and
+// faulting them in again each frame costs more than drawing the frame.
+void keepFreedMemoryForReuse();
 // Whether an X display can be opened. SFML aborts the process when it finds
 // none, so a window may only be asked for when this answers true. The
 // connection stays open until the next call, so the server cannot reset

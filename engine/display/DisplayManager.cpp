@@ -59,6 +59,7 @@ int DisplayManager::startUp() {
         log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
         return -1;
     }
+    platform::keepFreedMemoryForReuse();
     const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
     log.writeLog(5, "DisplayManager::startUp(): window resolution (%d, %d) pixels.",
                  static_cast<int>(desktop.width), static_cast<int>(desktop.height));
@@ -96,6 +97,10 @@ int DisplayManager::startUp() {
     text->setFont(font);
     text->setStyle(sf::Text::Bold);
     text->setCharacterSize(characterSize(config.getFontScale()));
+    // Render every printable glyph now: one first met mid-game would stall
+    // its frame while the font rasterises it and updates its texture.
+    for (char ch = ' '; ch <= '~'; ch++)
+        font.getGlyph(static_cast<unsigned char>(ch), text->getCharacterSize(), true);
 
     window_background_color = colorToSFML(config.getWindowBackgroundColor());
     rectangle->setFillColor(window_background_color);
