@@ -3,7 +3,7 @@
 
 #include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
-#include "engine/effects/splash.h"
+#include "engine/effects/SplashScreen.h"
 #include "game/GameStart.h"
 #include "game/loadResources.h"
 

@@ -10,7 +10,7 @@
 #include "engine/core/GameManager.h"
 #include "engine/display/EventKeyboard.h"
 #include "engine/effects/SplashZorvane.h"
-#include "engine/effects/splash.h"
+#include "engine/effects/SplashScreen.h"
 #include "engine/text/Config.h"
 #include "engine/world/WorldManager.h"
 

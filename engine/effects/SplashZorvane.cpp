@@ -9,7 +9,7 @@
 #include "engine/core/EventStep.h"
 #include "engine/core/GameManager.h"
 #include "engine/display/EventKeyboard.h"
-#include "engine/effects/splash.h"
+#include "engine/effects/SplashScreen.h"
 #include "engine/world/WorldManager.h"
 
 namespace zv {

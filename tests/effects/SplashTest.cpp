@@ -20,7 +20,7 @@
 #include "engine/display/InputManager.h"
 #include "engine/effects/Splash.h"
 #include "engine/effects/SplashZorvane.h"
-#include "engine/effects/splash.h"
+#include "engine/effects/SplashScreen.h"
 #include "engine/text/Config.h"
 #include "engine/world/WorldManager.h"
 #include "support/LogCapture.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/core/GameManager.h"
-#include "engine/effects/splash.h"
+#include "engine/effects/SplashScreen.h"
 #include "engine/text/Config.h"
 #include "engine/world/WorldManager.h"
 #include "game/GameStart.h"

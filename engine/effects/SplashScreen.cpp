@@ -1,4 +1,4 @@
-#include "engine/effects/splash.h"
+#include "engine/effects/SplashScreen.h"
 
 #include <utility>
 
