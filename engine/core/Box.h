@@ -9,7 +9,8 @@ namespace zv {
 class Box {
   public:
     Box() = default;
-    Box(Vector init_corner, float init_horizontal, float init_vertical);
+    Box(Vector init_corner, float init_horizontal, float init_vertical)
+        : corner(init_corner), horizontal(init_horizontal), vertical(init_vertical) {}
 
     Vector getCorner() const { return corner; }
     void setCorner(Vector new_corner) { corner = new_corner; }
@@ -28,9 +29,24 @@ class Box {
 };
 
 // min <= value <= max.
-bool isInRange(float value, float min, float max);
+inline bool isInRange(float value, float min, float max) {
+    return min <= value && value <= max;
+}
+
 bool boxContainsPoint(const Box& box, Vector point);
-// Boxes that only touch along an edge or at a corner intersect.
-bool boxesIntersect(const Box& a, const Box& b);
+
+// Boxes that only touch along an edge or at a corner intersect. Inline: the
+// world's collision tests run it for every pair of objects.
+inline bool boxesIntersect(const Box& a, const Box& b) {
+    // Two closed ranges overlap when either one starts inside the other.
+    auto overlap = [](float a_start, float a_extent, float b_start, float b_extent) {
+        return isInRange(a_start, b_start, b_start + b_extent) ||
+               isInRange(b_start, a_start, a_start + a_extent);
+    };
+    const Vector a_corner = a.getCorner();
+    const Vector b_corner = b.getCorner();
+    return overlap(a_corner.getX(), a.getHorizontal(), b_corner.getX(), b.getHorizontal()) &&
+           overlap(a_corner.getY(), a.getVertical(), b_corner.getY(), b.getVertical());
+}
 
 } // namespace zv

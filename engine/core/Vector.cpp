@@ -4,9 +4,6 @@
 
 namespace zv {
 
-Vector::Vector(float init_x, float init_y) : x(init_x), y(init_y) {
-}
-
 void Vector::setXY(float new_x, float new_y) {
     x = new_x;
     y = new_y;
@@ -33,28 +30,6 @@ void Vector::scale(float s) {
 
 bool Vector::isZero() const {
     return x == 0 && y == 0;
-}
-
-Vector Vector::operator+(const Vector& other) const {
-    return Vector(x + other.x, y + other.y);
-}
-
-Vector Vector::operator-(const Vector& other) const {
-    return Vector(x - other.x, y - other.y);
-}
-
-Vector& Vector::operator+=(const Vector& other) {
-    x += other.x;
-    y += other.y;
-    return *this;
-}
-
-bool Vector::operator==(const Vector& other) const {
-    return x == other.x && y == other.y;
-}
-
-bool Vector::operator!=(const Vector& other) const {
-    return !(*this == other);
 }
 
 float distance(Vector p1, Vector p2) {

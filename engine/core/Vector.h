@@ -6,7 +6,7 @@ namespace zv {
 class Vector {
   public:
     Vector() = default;
-    Vector(float init_x, float init_y);
+    Vector(float init_x, float init_y) : x(init_x), y(init_y) {}
 
     float getX() const { return x; }
     float getY() const { return y; }
@@ -20,11 +20,16 @@ class Vector {
     void scale(float s);
     bool isZero() const;
 
-    Vector operator+(const Vector& other) const;
-    Vector operator-(const Vector& other) const;
-    Vector& operator+=(const Vector& other);
-    bool operator==(const Vector& other) const;
-    bool operator!=(const Vector& other) const;
+    // Inline: the world's collision tests run these for every pair of objects.
+    Vector operator+(const Vector& other) const { return Vector(x + other.x, y + other.y); }
+    Vector operator-(const Vector& other) const { return Vector(x - other.x, y - other.y); }
+    Vector& operator+=(const Vector& other) {
+        x += other.x;
+        y += other.y;
+        return *this;
+    }
+    bool operator==(const Vector& other) const { return x == other.x && y == other.y; }
+    bool operator!=(const Vector& other) const { return !(*this == other); }
 
   private:
     float x = 0;

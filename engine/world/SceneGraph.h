@@ -23,6 +23,9 @@ class SceneGraph {
     ObjectList activeObjects() const;
     ObjectList inactiveObjects() const;
     ObjectList solidObjects() const;
+    // The solid objects without the copy, for walks during which no handler
+    // runs and nothing can change the list.
+    const ObjectList& peekSolidObjects() const { return solid_objects; }
     ObjectList visibleObjects(int altitude) const;
     ObjectList objectsOfType(std::string type) const;
 

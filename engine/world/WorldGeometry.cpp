@@ -6,16 +6,6 @@
 
 namespace zv {
 
-Box getWorldBox(const Object* p_o) {
-    return getWorldBox(p_o, p_o->getPosition());
-}
-
-Box getWorldBox(const Object* p_o, Vector where) {
-    Box box = p_o->getBox();
-    box.setCorner(box.getCorner() + where);
-    return box;
-}
-
 Vector worldToView(Vector world_pos) {
     return world_pos - WorldManager::getInstance().getView().getCorner();
 }

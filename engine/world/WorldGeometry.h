@@ -3,15 +3,22 @@
 
 #include "engine/core/Box.h"
 #include "engine/core/Vector.h"
+#include "engine/world/Object.h"
 
 namespace zv {
 
-class Object;
+// The object's box placed as if the object stood at where. Inline: the
+// world's collision tests run it for every pair of objects.
+inline Box getWorldBox(const Object* p_o, Vector where) {
+    Box box = p_o->getBox();
+    box.setCorner(box.getCorner() + where);
+    return box;
+}
 
 // The object's box moved to its world position.
-Box getWorldBox(const Object* p_o);
-// The object's box placed as if the object stood at where.
-Box getWorldBox(const Object* p_o, Vector where);
+inline Box getWorldBox(const Object* p_o) {
+    return getWorldBox(p_o, p_o->getPosition());
+}
 
 // World position minus the view's corner, and back.
 Vector worldToView(Vector world_pos);

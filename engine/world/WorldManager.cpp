@@ -150,7 +150,7 @@ ObjectList WorldManager::objectsOfType(std::string type) const {
 ObjectList WorldManager::getCollisions(const Object* p_o, Vector where) const {
     ObjectList collisions;
     const Box box = getWorldBox(p_o, where);
-    for (Object* p_other : scene_graph.solidObjects())
+    for (Object* p_other : scene_graph.peekSolidObjects())
         if (p_other != p_o && boxesIntersect(box, getWorldBox(p_other))) collisions.insert(p_other);
     return collisions;
 }
