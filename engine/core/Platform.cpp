@@ -47,19 +47,84 @@ void keepFreedMemoryForReuse() {
 // Xlib's macros (None, Bool, Status, ...) clash with ordinary names: keep
 // them out of everything above.
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 namespace zv::platform {
+
+namespace {
+
+// The connection of the last successful display check, kept open.
+Display* held = nullptr;
+
+// The X key symbol SFML reads for each key it can be asked about, or
+// NoSymbol for keys answered by SFML itself.
+KeySym keySymbol(sf::Keyboard::Key key) {
+    if (key >= sf::Keyboard::A && key <= sf::Keyboard::Z) return XK_a + (key - sf::Keyboard::A);
+    if (key >= sf::Keyboard::Num0 && key <= sf::Keyboard::Num9)
+        return XK_0 + (key - sf::Keyboard::Num0);
+    if (key >= sf::Keyboard::F1 && key <= sf::Keyboard::F15)
+        return XK_F1 + (key - sf::Keyboard::F1);
+    switch (key) {
+    case sf::Keyboard::Escape: return XK_Escape;
+    case sf::Keyboard::LControl: return XK_Control_L;
+    case sf::Keyboard::LShift: return XK_Shift_L;
+    case sf::Keyboard::RControl: return XK_Control_R;
+    case sf::Keyboard::RShift: return XK_Shift_R;
+    case sf::Keyboard::Semicolon: return XK_semicolon;
+    case sf::Keyboard::Comma: return XK_comma;
+    case sf::Keyboard::Period: return XK_period;
+    case sf::Keyboard::Quote: return XK_apostrophe;
+    case sf::Keyboard::Slash: return XK_slash;
+    case sf::Keyboard::Backslash: return XK_backslash;
+    case sf::Keyboard::Tilde: return XK_grave;
+    case sf::Keyboard::Equal: return XK_equal;
+    case sf::Keyboard::Space: return XK_space;
+    case sf::Keyboard::Enter: return XK_Return;
+    case sf::Keyboard::Backspace: return XK_BackSpace;
+    case sf::Keyboard::Tab: return XK_Tab;
+    case sf::Keyboard::Add: return XK_KP_Add;
+    case sf::Keyboard::Subtract: return XK_KP_Subtract;
+    case sf::Keyboard::Multiply: return XK_KP_Multiply;
+    case sf::Keyboard::Left: return XK_Left;
+    case sf::Keyboard::Right: return XK_Right;
+    case sf::Keyboard::Up: return XK_Up;
+    case sf::Keyboard::Down: return XK_Down;
+    case sf::Keyboard::Pause: return XK_Pause;
+    default: return NoSymbol;
+    }
+}
+
+} // namespace
 
 bool displayAvailable() {
     // An X server resets when its last client leaves and refuses connections
     // while it does, so a window opened right after a check on an otherwise
     // idle server could fail (and SFML then aborts). Keep the connection that
     // answered until the next check; open the new one before closing it.
-    static Display* held = nullptr;
     Display* display = XOpenDisplay(nullptr);
     if (held) XCloseDisplay(held);
     held = display;
     return display != nullptr;
+}
+
+KeyboardState readKeyboard() {
+    KeyboardState state;
+    if (!held) return state;
+    char keys[32];
+    XQueryKeymap(held, keys);
+    for (int i = 0; i < 32; i++)
+        state.keys[i] = static_cast<unsigned char>(keys[i]);
+    state.valid = true;
+    return state;
+}
+
+bool isKeyDown(const KeyboardState& state, sf::Keyboard::Key key) {
+    const KeySym symbol = keySymbol(key);
+    if (!state.valid || symbol == NoSymbol) return sf::Keyboard::isKeyPressed(key);
+    // Translated on our side from the keyboard mapping Xlib keeps: no request.
+    const KeyCode code = XKeysymToKeycode(held, symbol);
+    if (code == 0) return false;
+    return (state.keys[code / 8] & (1 << (code % 8))) != 0;
 }
 
 } // namespace zv::platform

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <SFML/Window/Keyboard.hpp>
+
 namespace zv::platform {
 
 // The answer of a timer-resolution request the system cannot grant.
@@ -30,5 +32,19 @@ void keepFreedMemoryForReuse();
 // connection stays open until the next call, so the server cannot reset
 // between this check and the window's own connection.
 bool displayAvailable();
+
+// Which keys were down at one moment, read from the display in a single
+// request. Asking SFML key by key costs one round trip to the X server per
+// key, several milliseconds a frame for the engine's 71 sampled keys.
+struct KeyboardState {
+    bool valid = false;
+    unsigned char keys[32] = {};
+};
+// Reads the keyboard through the connection of displayAvailable(); an
+// invalid state when there is none.
+KeyboardState readKeyboard();
+// Whether the key was down in the state. Keys the state cannot answer for
+// (or an invalid state) are asked of SFML directly.
+bool isKeyDown(const KeyboardState& state, sf::Keyboard::Key key);
 
 } // namespace zv::platform

@@ -8,6 +8,7 @@
 
 #include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
+#include "engine/core/Platform.h"
 #include "engine/display/DisplayManager.h"
 #include "engine/text/Config.h"
 
@@ -301,8 +302,9 @@ void InputManager::sendHeldButtons(const sf::Window& window) const {
 }
 
 void InputManager::sendHeldKeys() const {
+    const platform::KeyboardState keyboard = platform::readKeyboard();
     for (sf::Keyboard::Key key : HELD_KEYS) {
-        if (!sf::Keyboard::isKeyPressed(key)) continue;
+        if (!platform::isKeyDown(keyboard, key)) continue;
         EventKeyboard held;
         held.setKey(toEngineKey(key));
         sendKey(held, KEY_HELD);
