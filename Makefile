@@ -23,7 +23,7 @@ $(ASAN)/Makefile: | deps
 
 $(FUZZ)/Makefile: | deps
 	cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-	  -DZV_FUZZ=ON -DZV_TESTS=OFF -DZV_BENCH=OFF
+	  -DZV_FUZZ=ON -DZV_TESTS=OFF -DZV_BENCH=OFF -DZV_EXAMPLES=OFF
 
 run: deps all
 	./$(BUILD)/zorvane-game
