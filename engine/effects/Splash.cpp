@@ -7,10 +7,9 @@
 #include "engine/animation/Animation.h"
 #include "engine/core/Box.h"
 #include "engine/core/EventStep.h"
-#include "engine/core/GameManager.h"
 #include "engine/display/EventKeyboard.h"
-#include "engine/effects/SplashZorvane.h"
 #include "engine/effects/SplashScreen.h"
+#include "engine/effects/SplashZorvane.h"
 #include "engine/text/Config.h"
 #include "engine/world/WorldManager.h"
 
@@ -81,22 +80,12 @@ Splash::Splash()
 }
 
 int Splash::eventHandler(const Event* p_e) {
-    GameManager& game_manager = GameManager::getInstance();
-    WorldManager& world = WorldManager::getInstance();
-    if (game_manager.getGameOver()) {
-        world.markForDelete(this);
-        return 0;
-    }
-    if (p_e->getType() == KEYBOARD_EVENT) {
-        game_manager.setGameOver();
-        world.markForDelete(this);
-        return 0;
-    }
+    if (endSplashOn(this, p_e) != SplashEnd::NONE) return 0;
     if (p_e->getType() != STEP_EVENT) return 0;
 
     countdown--;
     if (countdown == 0) stop();
-    if (countdown == LAST_COUNT) world.markForDelete(this);
+    if (countdown == LAST_COUNT) WorldManager::getInstance().markForDelete(this);
     return 1;
 }
 

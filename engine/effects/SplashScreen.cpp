@@ -5,7 +5,9 @@
 #include "engine/animation/Frame.h"
 #include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
+#include "engine/display/EventKeyboard.h"
 #include "engine/effects/Splash.h"
+#include "engine/world/WorldManager.h"
 
 namespace zv {
 
@@ -22,6 +24,18 @@ int splash() {
     game_manager.run();
     log.writeLog(10, "splash(): Finished.");
     return 0;
+}
+
+SplashEnd endSplashOn(Object* p_o, const Event* p_e) {
+    GameManager& game_manager = GameManager::getInstance();
+    if (game_manager.getGameOver()) {
+        WorldManager::getInstance().markForDelete(p_o);
+        return SplashEnd::GAME_OVER;
+    }
+    if (p_e->getType() != KEYBOARD_EVENT) return SplashEnd::NONE;
+    game_manager.setGameOver();
+    WorldManager::getInstance().markForDelete(p_o);
+    return SplashEnd::KEY;
 }
 
 std::unique_ptr<Sprite> makeSplashSprite(std::string label, Color color, int width, int height,

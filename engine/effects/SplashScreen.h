@@ -14,6 +14,9 @@
 
 namespace zv {
 
+class Event;
+class Object;
+
 // Runs the game loop on the splash screen's own objects until they end it.
 // Returns 0, or -1 when the game manager has not been started.
 int splash();
@@ -24,6 +27,12 @@ int splash();
 // together without blotting each other out.
 std::unique_ptr<Sprite> makeSplashSprite(std::string label, Color color, int width, int height,
                                          const std::string_view* rows, std::size_t row_count);
+
+// How the splash objects answer the events that end the splash: once the
+// game is over the object marks itself for deletion, and any key ends the
+// splash at once (game over) and marks it too.
+enum class SplashEnd { NONE, GAME_OVER, KEY };
+SplashEnd endSplashOn(Object* p_o, const Event* p_e);
 
 // Whether every row is exactly width characters: the pictures are checked
 // when they are compiled.

@@ -67,25 +67,17 @@ SplashZorvane::SplashZorvane(Vector init_target) : countdown(RISE_STEPS), target
 }
 
 int SplashZorvane::eventHandler(const Event* p_e) {
-    GameManager& game_manager = GameManager::getInstance();
-    WorldManager& world = WorldManager::getInstance();
-    if (game_manager.getGameOver()) {
-        world.markForDelete(this);
-        return 0;
-    }
-    if (p_e->getType() == KEYBOARD_EVENT) {
-        game_manager.setGameOver();
-        world.markForDelete(this);
-        return 1;
-    }
+    const SplashEnd end = endSplashOn(this, p_e);
+    if (end == SplashEnd::GAME_OVER) return 0;
+    if (end == SplashEnd::KEY) return 1;
     if (p_e->getType() != STEP_EVENT) return 0;
 
     countdown--;
     if (countdown <= 0 && getPosition().getY() <= target.getY()) setVelocity(Vector());
     if (countdown == LANDING_COUNT) land();
     if (countdown == LAST_COUNT) {
-        game_manager.setGameOver();
-        world.markForDelete(this);
+        GameManager::getInstance().setGameOver();
+        WorldManager::getInstance().markForDelete(this);
     }
     return 1;
 }
