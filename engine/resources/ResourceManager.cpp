@@ -5,6 +5,7 @@
 
 #include "engine/core/LogManager.h"
 #include "engine/resources/SpriteFile.h"
+#include "engine/text/readInt.h"
 
 namespace zv {
 

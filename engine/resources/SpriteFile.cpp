@@ -9,6 +9,7 @@
 
 #include "engine/core/LogManager.h"
 #include "engine/display/Color.h"
+#include "engine/text/readInt.h"
 
 namespace zv {
 
@@ -364,11 +365,6 @@ int getLineNumber() {
 
 void resetLineNumber() {
     line_number = 0;
-}
-
-int readInt(const std::string& text) {
-    const long long number = std::strtoll(text.c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX));
 }
 
 std::string getLine(std::istream& file, bool count) {

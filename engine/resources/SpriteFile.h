@@ -28,11 +28,6 @@ using SpriteLines = std::list<std::string>;
 int getLineNumber();
 void resetLineNumber();
 
-// atoi's reading (leading blanks, optional sign, digits up to the first
-// other character; 0 if none), clamped to int's range instead of atoi's
-// undefined overflow.
-int readInt(const std::string& text);
-
 // One line without its line feed or a trailing carriage return, counted if
 // asked. A line the stream cannot finish (end of file, or no final line
 // break) is logged and read as empty.

@@ -9,6 +9,7 @@
 
 #include "engine/core/LogManager.h"
 #include "engine/text/match.h"
+#include "engine/text/readInt.h"
 #include "engine/text/toString.h"
 
 namespace zv {
@@ -19,23 +20,16 @@ namespace {
 constexpr int STYLE_DEFAULT = 5; // title bar and close button, no resizing
 constexpr int STYLE_FULLSCREEN = 8;
 
-// atoi's answer for text in int's range; beyond it atoi is undefined, so
-// clamp to the nearest int instead.
-int toInt(const std::string& text) {
-    const long long number = std::strtoll(text.c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX));
-}
-
 // Each setter below receives a non-empty value; a value it rejects leaves
 // the setting as it was.
 
 void setInt(const char*, const std::string& value, int& setting) {
-    setting = toInt(value);
+    setting = readInt(value);
 }
 
 // Window sizes and character counts are divided by when drawing.
 void setPositive(const char* key, const std::string& value, int& setting) {
-    const int number = toInt(value);
+    const int number = readInt(value);
     if (number <= 0) {
         LogManager::getInstance().writeLog("loadConfig(): Warning! %s must be positive, keeping %d",
                                            key, setting);
@@ -46,7 +40,7 @@ void setPositive(const char* key, const std::string& value, int& setting) {
 
 // The loop sleeps for what is left of the frame time; 0 means never sleep.
 void setNotNegative(const char* key, const std::string& value, int& setting) {
-    const int number = toInt(value);
+    const int number = readInt(value);
     if (number < 0) {
         LogManager::getInstance().writeLog(
             "loadConfig(): Warning! %s must not be negative, keeping %d", key, setting);
