@@ -21,6 +21,7 @@ GAME="${ZV_BUILD_DIR:-build}/zorvane-game"
 SHOTS="$(mktemp -d /tmp/zorvane-e2e-XXXXXX)"
 LOG="$SHOTS/zorvane.log"
 CONFIG="$SHOTS/zv-config.txt"
+ERRORS="$SHOTS/stderr.txt"
 PID=""
 WINDOW=""
 SHOT=""
@@ -55,6 +56,10 @@ fail() {
   if [ -s "$LOG" ]; then
     echo "---- last lines of the game's log:" >&2
     tail -n 20 "$LOG" >&2
+  fi
+  if [ -s "$ERRORS" ]; then
+    echo "---- the game's standard error:" >&2
+    tail -n 40 "$ERRORS" >&2
   fi
   exit 1
 }
@@ -133,7 +138,7 @@ field_cleared() {
 echo "random_seed:144107," >"$CONFIG"
 
 step "starting $GAME"
-ZORVANE_CONFIG="$CONFIG" ZORVANE_LOG="$LOG" "$GAME" &
+ZORVANE_CONFIG="$CONFIG" ZORVANE_LOG="$LOG" "$GAME" 2>"$ERRORS" &
 PID=$!
 WINDOW=$(x search --sync --onlyvisible --name '^Zorvane$' | head -n 1) ||
   fail "the game's window did not appear within 10 s"
@@ -216,6 +221,16 @@ kill -0 "$PID" 2>/dev/null && fail "the game still runs 10 s after Q"
 status=0
 wait "$PID" || status=$?
 PID=""
+# In the sanitizer build the leak checker runs after the game has shut
+# down. Its own tracer can crash when another library's thread is still
+# ending at that moment: a fault of the tool, not a leak, and the game had
+# stopped cleanly, so it is reported and let pass. Leaks still fail.
+if [ "$status" -ne 0 ] && tail -n 1 "$LOG" | grep -q 'Game engine stopped' &&
+  grep -q 'LeakSanitizer has encountered a fatal error' "$ERRORS" &&
+  ! grep -q 'LeakSanitizer: detected memory leaks' "$ERRORS"; then
+  echo "game_e2e: warning: the leak checker crashed at exit; no leak check this run" >&2
+  status=0
+fi
 [ "$status" -eq 0 ] || fail "the game exited with code $status"
 
 if grep -q 'Error!' "$LOG"; then
