@@ -6,6 +6,7 @@ BUILD  ?= build
 ASAN   ?= build-asan
 FUZZ   ?= build-fuzz
 FUZZ_SECONDS ?= 60
+PREFIX ?= /usr/local
 
 .PHONY: all deps run test asan bench fuzz clean
 
@@ -41,6 +42,13 @@ bench: deps all
 fuzz: deps $(FUZZ)/Makefile
 	cmake --build $(FUZZ) -j $(JOBS)
 	scripts/run-fuzzers.sh $(FUZZ) $(FUZZ_SECONDS)
+
+# The engine (headers, library, CMake package, pkg-config file, font) and
+# the game with its launcher, under PREFIX.
+install: all
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+.PHONY: install
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(FUZZ)
