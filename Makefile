@@ -50,5 +50,14 @@ install: all
 
 .PHONY: install
 
+# The API reference from the engine's headers, in $(BUILD)/docs/html/.
+# Fails on any Doxygen warning.
+docs:
+	@scripts/install-deps.sh docs
+	(cat Doxyfile; echo "OUTPUT_DIRECTORY = $(BUILD)/docs") | doxygen -
+	@echo "API reference: $(BUILD)/docs/html/index.html"
+
+.PHONY: docs
+
 clean:
 	rm -rf $(BUILD) $(ASAN) $(FUZZ)
