@@ -7,6 +7,14 @@
 SOURCE_ROOT="$PWD"
 BUILD_DIR="${ZV_BUILD_DIR:-build}"
 TEST_NAME="$(basename "$0" .sh)"
+
+# The sanitizer build has no install rules: what it would install needs the
+# sanitizer runtimes in every program built on it.
+if grep -q '^ZV_SANITIZE:BOOL=ON$' "$BUILD_DIR/CMakeCache.txt" 2>/dev/null; then
+  echo "$TEST_NAME: skipped in the sanitizer build"
+  exit 77
+fi
+
 WORK="$(mktemp -d "/tmp/zorvane-$TEST_NAME-XXXXXX")"
 PREFIX="$WORK/prefix"
 
@@ -26,13 +34,6 @@ fail() {
 }
 
 step() { echo "$TEST_NAME: $*"; }
-
-# The sanitizer build has no install rules: what it would install needs the
-# sanitizer runtimes in every program built on it.
-if grep -q '^ZV_SANITIZE:BOOL=ON$' "$BUILD_DIR/CMakeCache.txt" 2>/dev/null; then
-  echo "$TEST_NAME: skipped in the sanitizer build"
-  exit 77
-fi
 
 install_engine() {
   step "installing into $PREFIX"
