@@ -45,7 +45,8 @@ fuzz: deps $(FUZZ)/Makefile
 
 # The engine (headers, library, CMake package, pkg-config file, font) and
 # the game with its launcher, under PREFIX.
-install: all
+install: deps $(BUILD)/Makefile
+	cmake --build $(BUILD) -j $(JOBS) --target zv_install_targets
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 .PHONY: install

@@ -89,6 +89,10 @@ file(RELATIVE_PATH ZV_BIN_TO_GAME /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${ZV_I
 configure_file(${PROJECT_SOURCE_DIR}/scripts/zorvane-game.in ${PROJECT_BINARY_DIR}/launcher/zorvane-game @ONLY)
 install(PROGRAMS ${PROJECT_BINARY_DIR}/launcher/zorvane-game DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
 
+# What the install rules need built, and nothing else (no tests or
+# benchmarks): `make install` builds this target only.
+add_custom_target(zv_install_targets DEPENDS ${ZV_INSTALLED_LIBRARIES} zorvane-game)
+
 # The desktop entry names the launcher by its full path, known only at
 # install time (the prefix may be given then).
 install(CODE "
