@@ -91,7 +91,8 @@ install(PROGRAMS ${PROJECT_BINARY_DIR}/launcher/zorvane-game DESTINATION ${CMAKE
 
 # What the install rules need built, and nothing else (no tests or
 # benchmarks): `make install` builds this target only.
-add_custom_target(zv_install_targets DEPENDS ${ZV_INSTALLED_LIBRARIES} zorvane-game)
+add_custom_target(zv_install_targets)
+add_dependencies(zv_install_targets ${ZV_INSTALLED_LIBRARIES} zorvane-game)
 
 # The desktop entry names the launcher by its full path, known only at
 # install time (the prefix may be given then).
