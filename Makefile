@@ -6,6 +6,7 @@ BUILD  ?= build
 ASAN   ?= build-asan
 FUZZ   ?= build-fuzz
 FUZZ_SECONDS ?= 60
+PREFIX ?= /usr/local
 
 .PHONY: all deps run test asan bench fuzz clean
 
@@ -41,6 +42,23 @@ bench: deps all
 fuzz: deps $(FUZZ)/Makefile
 	cmake --build $(FUZZ) -j $(JOBS)
 	scripts/run-fuzzers.sh $(FUZZ) $(FUZZ_SECONDS)
+
+# The engine (headers, library, CMake package, pkg-config file, font) and
+# the game with its launcher, under PREFIX.
+install: deps $(BUILD)/Makefile
+	cmake --build $(BUILD) -j $(JOBS) --target zv_install_targets
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+.PHONY: install
+
+# The API reference from the engine's headers, in $(BUILD)/docs/html/.
+# Fails on any Doxygen warning.
+docs:
+	@scripts/install-deps.sh docs
+	(cat Doxyfile; echo "OUTPUT_DIRECTORY = $(BUILD)/docs") | doxygen -
+	@echo "API reference: $(BUILD)/docs/html/index.html"
+
+.PHONY: docs
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(FUZZ)

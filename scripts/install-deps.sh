@@ -11,6 +11,10 @@ packages=(
   fonts-dejavu-core
   xvfb xauth xdotool imagemagick x11-utils libx11-dev
 )
+# Only the API reference needs Doxygen: `make docs` asks for it.
+if [ "${1:-}" = "docs" ]; then
+  packages+=(doxygen)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,7 +1,8 @@
 #pragma once
-// Which sprite an object shows, which frame is current and how far the
-// slowdown has counted. Held by value in every Object; the sprite belongs to
-// the ResourceManager and is only pointed to. Counted in game-loop steps.
+/// \class zv::Animation
+/// Which sprite an object shows, which frame is current and how far the
+/// slowdown has counted. Held by value in every Object; the sprite belongs to
+/// the ResourceManager and is only pointed to. Counted in game-loop steps.
 
 #include <string>
 
@@ -13,35 +14,38 @@ namespace zv {
 
 class Animation {
   public:
-    // A slowdown count that holds the current frame on screen.
+    /// A slowdown count that holds the current frame on screen.
     static constexpr int FROZEN = -1;
 
     Animation() = default;
 
-    // Shows the sprite (null: none) from its first frame and takes its label
-    // as name. Marks the animation modified even for the sprite it shows.
+    /// Shows the sprite (null: none) from its first frame and takes its label
+    /// as name. Marks the animation modified even for the sprite it shows.
     void setSprite(Sprite* new_sprite);
     Sprite* getSprite() const { return sprite; }
 
-    // Each setter marks the animation modified only when the value changes.
+    /// Each setter marks the animation modified only when the value changes.
     void setName(std::string new_name);
     std::string getName() const { return name; }
     void setIndex(int new_index);
+    /// The frame shown, counted from 0.
     int getIndex() const { return index; }
     void setSlowdownCount(int new_slowdown_count);
+    /// Steps the current frame has been shown, or FROZEN.
     int getSlowdownCount() const { return slowdown_count; }
 
-    // Whether anything changed since the flag was last cleared.
+    /// Whether anything changed since the flag was last cleared.
     bool isModified() const { return modified; }
+    /// Lowers the modified flag.
     void clearModified() { modified = false; }
 
-    // Draws the current frame centred on position (world cells), then counts
-    // the step, moving to the next frame when the slowdown is reached. Passes
-    // on the draw's result; advances even when the draw failed.
+    /// Draws the current frame centred on position (world cells), then counts
+    /// the step, moving to the next frame when the slowdown is reached. Passes
+    /// on the draw's result; advances even when the draw failed.
     int draw(Vector position);
 
-    // The sprite's size centred on the object's position; without a sprite,
-    // just under one cell.
+    /// The sprite's size centred on the object's position; without a sprite,
+    /// just under one cell.
     Box getBox() const;
 
   private:

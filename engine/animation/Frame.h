@@ -1,7 +1,8 @@
 #pragma once
-// One rectangular picture of characters, width x height cells, stored row
-// by row in one string. The empty frame (0 x 0, no characters) stands for
-// "no frame". Drawn centred on a world position, in character cells.
+/// \class zv::Frame
+/// One rectangular picture of characters, width x height cells, stored row
+/// by row in one string. The empty frame (0 x 0, no characters) stands for
+/// "no frame". Drawn centred on a world position, in character cells.
 
 #include <cstddef>
 #include <string>
@@ -14,20 +15,20 @@ namespace zv {
 class Frame {
   public:
     Frame() = default;
-    // frame_str is expected to hold width x height characters.
+    /// frame_str is expected to hold width x height characters.
     Frame(int init_width, int init_height, std::string init_frame_str);
 
     int getWidth() const { return width; }
     int getHeight() const { return height; }
     const std::string& getString() const { return frame_str; }
 
-    // Draws every character but the transparent one (0: none is) in color.
-    // Returns -1 at the first character the display fails to draw.
+    /// Draws every character but the transparent one (0: none is) in color.
+    /// Returns -1 at the first character the display fails to draw.
     int draw(Vector position, Color color, char transparency) const;
 
-    // Calls visit(world_position, ch) for each cell draw() would draw, row by
-    // row from the top. Cells fall on half units for an even width or height.
-    // A non-zero answer stops the walk and gives -1; otherwise gives 0.
+    /// Calls visit(world_position, ch) for each cell draw() would draw, row by
+    /// row from the top. Cells fall on half units for an even width or height.
+    /// A non-zero answer stops the walk and gives -1; otherwise gives 0.
     template <typename Visit> int visitCells(Vector position, char transparency, Visit visit) const;
 
   private:

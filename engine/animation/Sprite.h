@@ -1,7 +1,8 @@
 #pragma once
-// A numbered sequence of frames of one size and colour, with a transparent
-// character and a slowdown (game-loop steps each frame stays on screen).
-// The ResourceManager owns every sprite; animations only point to them.
+/// \class zv::Sprite
+/// A numbered sequence of frames of one size and colour, with a transparent
+/// character and a slowdown (game-loop steps each frame stays on screen).
+/// The ResourceManager owns every sprite; animations only point to them.
 
 #include <string>
 #include <utility>
@@ -13,36 +14,40 @@
 
 namespace zv {
 
-// The most frame slots a sprite takes. Far more than any sprite file holds;
-// a larger count is refused like a failed allocation, since the engine
-// neither throws nor catches (an absurd count from a file must not abort).
+/// The most frame slots a sprite takes. Far more than any sprite file holds;
+/// a larger count is refused like a failed allocation, since the engine
+/// neither throws nor catches (an absurd count from a file must not abort).
 constexpr int MAX_SPRITE_FRAMES = 10000;
 
 class Sprite {
   public:
-    // Makes max_frames empty frame slots. A count below 0 or above
-    // MAX_SPRITE_FRAMES is logged and leaves no slots.
+    /// Makes max_frames empty frame slots. A count below 0 or above
+    /// MAX_SPRITE_FRAMES is logged and leaves no slots.
     explicit Sprite(int max_frames);
 
     int getWidth() const { return width; }
     void setWidth(int new_width) { width = new_width; }
     int getHeight() const { return height; }
     void setHeight(int new_height) { height = new_height; }
+    /// Frames added so far.
     int getFrameCount() const { return frame_count; }
     Color getColor() const { return color; }
     void setColor(Color new_color) { color = new_color; }
+    /// Steps each frame stays on screen.
     int getSlowdown() const { return slowdown; }
     void setSlowdown(int new_slowdown) { slowdown = new_slowdown; }
+    /// The character left undrawn, so what is behind shows; 0: none.
     char getTransparency() const { return transparency; }
     void setTransparency(char new_transparency) { transparency = new_transparency; }
+    /// The label the resource manager finds the sprite by.
     std::string getLabel() const { return label; }
     void setLabel(std::string new_label) { label = std::move(new_label); }
 
-    // Stores the frame in the next free slot; -1 when every slot is taken.
+    /// Stores the frame in the next free slot; -1 when every slot is taken.
     int addFrame(Frame new_frame);
-    // A copy of the frame, or the empty frame when out of range.
+    /// A copy of the frame, or the empty frame when out of range.
     Frame getFrame(int frame_number) const;
-    // Draws the frame in the sprite's colour; out of range draws nothing.
+    /// Draws the frame in the sprite's colour; out of range draws nothing.
     int draw(int frame_number, Vector position, char transparency) const;
 
   private:

@@ -1,9 +1,10 @@
 #pragma once
-// A heads-up display item: a label with an optional value, drawn centred on
-// a fixed place of the screen and framed by an optional border. Its position
-// is in view coordinates (cells from the view's corner), so it stays put
-// while the view moves. The value changes through "zv-view" events whose tag
-// equals the label. Lives in the world like any other object.
+/// \class zv::ViewObject
+/// A heads-up display item: a label with an optional value, drawn centred on
+/// a fixed place of the screen and framed by an optional border. Its position
+/// is in view coordinates (cells from the view's corner), so it stays put
+/// while the view moves. The value changes through "zv-view" events whose tag
+/// equals the label. Lives in the world like any other object.
 
 #include <string>
 
@@ -15,8 +16,8 @@
 
 namespace zv {
 
-// Nine places on the view, or an explicit position. A fixed underlying type:
-// any int is a location, and setLocation refuses the ones outside 0..8.
+/// Nine places on the view, or an explicit position. A fixed underlying type:
+/// any int is a location, and setLocation refuses the ones outside 0..8.
 enum ViewObjectLocation : int {
     UNDEFINED_LOCATION = -1,
     TOP_LEFT,
@@ -30,7 +31,7 @@ enum ViewObjectLocation : int {
     BOTTOM_RIGHT,
 };
 
-// Indexes the view object's own modified flags.
+/// Indexes the view object's own modified flags.
 enum class ViewObjectAttribute {
     VIEW_STRING,
     VALUE,
@@ -43,47 +44,52 @@ constexpr int VIEW_ATTRIBUTE_COUNT = 6;
 
 class ViewObject : public Object {
   public:
-    // Spectral, in the top drawing layer, at TOP_CENTER with a border.
+    /// Spectral, in the top drawing layer, at TOP_CENTER with a border.
     ViewObject();
 
-    // Any position but the current one makes the location UNDEFINED_LOCATION.
+    /// Any position but the current one makes the location UNDEFINED_LOCATION.
     void setPosition(Vector new_position) override;
-    // Takes "zv-view" events tagged with the view string; passes others on
-    // to Object.
+    /// Takes "zv-view" events tagged with the view string; passes others on
+    /// to Object.
     int eventHandler(const Event* p_e) override;
-    // Returns the sum of the display's results: 0 when all was drawn.
+    /// Returns the sum of the display's results: 0 when all was drawn.
     int draw() override;
 
     using Object::isModified;
+    /// Whether any attribute changed, the view object's own ones included.
     bool isModified() const override;
+    /// Whether the view attribute changed since its flag was last cleared.
     virtual bool isModified(ViewObjectAttribute attribute) const;
 
-    // Each setter raises its flag only when the value changes.
+    /// The label, and the tag of the "zv-view" events the object takes. Each
+    /// setter raises its flag only when the value changes.
     void setViewString(std::string new_view_string);
     std::string getViewString() const { return view_string; }
     void setValue(int new_value);
     int getValue() const { return value; }
     void setColor(Color new_color);
     Color getColor() const { return color; }
-    // Moves a named location by the border's row.
+    /// Moves a named location by the border's row.
     void setBorder(bool new_border);
     bool getBorder() const { return border; }
+    /// Whether the value is drawn after the label.
     void setDrawValue(bool new_draw_value = true);
     bool getDrawValue() const { return draw_value; }
-    // Places the object at a named location; -1 with a warning outside 0..8.
+    /// Places the object at a named location; -1 with a warning outside 0..8.
     int setLocation(ViewObjectLocation new_location);
     ViewObjectLocation getLocation() const { return location; }
 
-    // The text draw() shows: the view string, then the value if drawn, with
-    // a blank at each end inside a border.
+    /// The text draw() shows: the view string, then the value if drawn, with
+    /// a blank at each end inside a border.
     std::string getDisplayText() const;
 
-    // What draw() does, on any pen with the display manager's drawString and
-    // drawCh; draw() hands it the display manager.
+    /// What draw() does, on any pen with the display manager's drawString and
+    /// drawCh; draw() hands it the display manager.
     template <typename Pen> int drawWith(const Pen& pen) const;
 
   protected:
     using Object::setModified;
+    /// Raises or clears a view attribute's modified flag.
     void setModified(ViewObjectAttribute attribute, bool new_modified = true);
 
   private:

@@ -1,6 +1,7 @@
 #pragma once
-// An axis-aligned rectangle: top-left corner and extents, in world units.
-// Every test counts the edges as inside.
+/// \class zv::Box
+/// An axis-aligned rectangle: top-left corner and extents, in world units.
+/// Every test counts the edges as inside.
 
 #include "engine/core/Vector.h"
 
@@ -9,6 +10,8 @@ namespace zv {
 class Box {
   public:
     Box() = default;
+    /// A box with its top-left corner at init_corner, init_horizontal cells wide
+    /// and init_vertical cells high.
     Box(Vector init_corner, float init_horizontal, float init_vertical)
         : corner(init_corner), horizontal(init_horizontal), vertical(init_vertical) {}
 
@@ -28,15 +31,16 @@ class Box {
     float vertical = 0;
 };
 
-// min <= value <= max.
+/// min <= value <= max.
 inline bool isInRange(float value, float min, float max) {
     return min <= value && value <= max;
 }
 
+/// Whether the point lies in the box, edges included.
 bool boxContainsPoint(const Box& box, Vector point);
 
-// Boxes that only touch along an edge or at a corner intersect. Inline: the
-// world's collision tests run it for every pair of objects.
+/// Boxes that only touch along an edge or at a corner intersect. Inline: the
+/// world's collision tests run it for every pair of objects.
 inline bool boxesIntersect(const Box& a, const Box& b) {
     // Two closed ranges overlap when either one starts inside the other.
     auto overlap = [](float a_start, float a_extent, float b_start, float b_extent) {

@@ -1,5 +1,6 @@
 #pragma once
-// A stopwatch in microseconds over a steady (monotonic) time source.
+/// \class zv::Clock
+/// A stopwatch in microseconds over a steady (monotonic) time source.
 
 #include <cstdint>
 
@@ -7,12 +8,12 @@ namespace zv {
 
 class Clock {
   public:
-    // Marks the current time.
+    /// Marks the current time.
     Clock();
 
-    // Microseconds since the previous mark; moves the mark to now.
+    /// Microseconds since the previous mark; moves the mark to now.
     int delta();
-    // Microseconds since the previous mark; the mark stays.
+    /// Microseconds since the previous mark; the mark stays.
     int split() const;
 
   private:

@@ -1,5 +1,6 @@
 #pragma once
-// Sent straight to an object whose box leaves the world boundary.
+/// \class zv::EventOut
+/// Sent straight to an object whose box leaves the world boundary.
 
 #include "engine/core/Event.h"
 

@@ -1,7 +1,8 @@
 #pragma once
-// The engine's entry point and heartbeat: starts and stops every other
-// manager in a fixed order and runs the fixed-rate game loop. Frame time is
-// in milliseconds; game timing is counted in loop steps.
+/// \class zv::GameManager
+/// The engine's entry point and heartbeat: starts and stops every other
+/// manager in a fixed order and runs the fixed-rate game loop. Frame time is
+/// in milliseconds; game timing is counted in loop steps.
 
 #include "engine/core/Manager.h"
 
@@ -9,23 +10,32 @@ namespace zv {
 
 class Clock;
 
+/// The engine's version, written in the log's banner.
 constexpr float ENGINE_VERSION = 4.19f;
 
 class GameManager : public Manager {
   public:
+    /// The one game manager, made on first use.
     static GameManager& getInstance();
 
+    /// Reads the configuration, opens the log and starts every other manager in
+    /// order. Returns 0, or -1 when one of them fails (the log says which);
+    /// call shutDown() either way.
     int startUp() override;
+    /// Sets game over and stops every manager in reverse order, the log last.
     void shutDown() override;
-    // Accepts only "zv-step".
+    /// Accepts only "zv-step".
     bool isValid(std::string event_type) const override;
 
-    // Runs the game loop until game over; may be called again afterwards.
+    /// Runs the game loop until game over; may be called again afterwards.
     void run();
 
+    /// With game over set, run() returns after the current step.
     void setGameOver(bool new_game_over = true);
     bool getGameOver() const;
+    /// Milliseconds per step, from the configuration.
     int getFrameTime() const;
+    /// Steps the game loop has run since start-up.
     int getStepCount() const;
 
     GameManager(const GameManager&) = delete;

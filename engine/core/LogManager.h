@@ -1,7 +1,8 @@
 #pragma once
-// The engine's one log file. Every line starts with the local time and the
-// game loop's step count. Before start-up and after shut-down lines go to
-// standard error, so nothing written is ever lost.
+/// \class zv::LogManager
+/// The engine's one log file. Every line starts with the local time and the
+/// game loop's step count. Before start-up and after shut-down lines go to
+/// standard error, so nothing written is ever lost.
 
 #include <cstdio>
 
@@ -11,21 +12,26 @@ namespace zv {
 
 class LogManager : public Manager {
   public:
+    /// The one log manager, made on first use.
     static LogManager& getInstance();
 
-    // Opens the file named by ZORVANE_LOG, else the configured "logfile".
+    /// Opens the file named by ZORVANE_LOG, else the configured "logfile".
     int startUp() override;
     void shutDown() override;
 
-    // printf-style; returns the message's length, or -1 if a write failed.
+    /// printf-style; returns the message's length, or -1 if a write failed.
     int writeLog(const char* format, ...) const __attribute__((format(printf, 2, 3)));
-    // Written only when level <= the log level; returns 0 when left out.
+    /// Written only when level <= the log level; returns 0 when left out.
     int writeLog(int level, const char* format, ...) const
         __attribute__((format(printf, 3, 4)));
 
+    /// Lines written with a level above this one are left out; 0 at start.
     void setLogLevel(int level) { log_level = level; }
     int getLogLevel() const { return log_level; }
+    /// With flush on, every line goes to the file at once, so a crash loses none.
     void setFlush(bool flush) { do_flush = flush; }
+    /// Whether lines begin with the time; setLogStepCount() likewise for the
+    /// step count.
     void setLogTimeString(bool on) { log_time_string = on; }
     void setLogStepCount(bool on) { log_step_count = on; }
 
@@ -45,7 +51,7 @@ class LogManager : public Manager {
     FILE* file = nullptr;
 };
 
-// The current local time as "hh:mm:ss" in a static buffer, or "(time error)".
+/// The current local time as "hh:mm:ss" in a static buffer, or "(time error)".
 const char* getTimeString();
 
 } // namespace zv

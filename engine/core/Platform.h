@@ -1,6 +1,7 @@
 #pragma once
-// The few operating-system services the engine needs, in one place so the
-// rest of the engine never sees the platform.
+/// \file
+/// The few operating-system services the engine needs, in one place so the
+/// rest of the engine never sees the platform.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,42 +10,45 @@
 
 namespace zv::platform {
 
-// The answer of a timer-resolution request the system cannot grant.
+/// The answer of a timer-resolution request the system cannot grant.
 constexpr int TIMER_NOT_SUPPORTED = 97;
 
-// Microseconds from a steady clock that never runs backwards.
+/// Microseconds from a steady clock that never runs backwards.
 int64_t nowMicroseconds();
-// Sleeps for at least the given number of milliseconds (may oversleep).
+/// Sleeps for at least the given number of milliseconds (may oversleep).
 void sleepMilliseconds(int milliseconds);
-// Asks for a timer resolution of the given milliseconds; 0 when granted,
-// TIMER_NOT_SUPPORTED otherwise. Linux timers are fine-grained already.
+/// Asks for a timer resolution of the given milliseconds; 0 when granted,
+/// TIMER_NOT_SUPPORTED otherwise. Linux timers are fine-grained already.
 int requestTimerResolution(int milliseconds);
+/// Gives back a resolution asked for; answers as requestTimerResolution().
 int releaseTimerResolution(int milliseconds);
-// Writes the working directory into buffer; false if it does not fit.
+/// Writes the working directory into buffer; false if it does not fit.
 bool workingDirectory(char* buffer, std::size_t size);
-// Keeps memory the process frees for reuse instead of giving it back to the
-// system at once. Graphics drivers that render in software allocate and free
-// a frame-sized buffer at every buffer swap; giving those pages back and
-// faulting them in again each frame costs more than drawing the frame.
+/// Keeps memory the process frees for reuse instead of giving it back to the
+/// system at once. Graphics drivers that render in software allocate and free
+/// a frame-sized buffer at every buffer swap; giving those pages back and
+/// faulting them in again each frame costs more than drawing the frame.
 void keepFreedMemoryForReuse();
-// Whether an X display can be opened. SFML aborts the process when it finds
-// none, so a window may only be asked for when this answers true. The
-// connection stays open until the next call, so the server cannot reset
-// between this check and the window's own connection.
+/// Whether an X display can be opened. SFML aborts the process when it finds
+/// none, so a window may only be asked for when this answers true. The
+/// connection stays open until the next call, so the server cannot reset
+/// between this check and the window's own connection.
 bool displayAvailable();
 
-// Which keys were down at one moment, read from the display in a single
-// request. Asking SFML key by key costs one round trip to the X server per
-// key, several milliseconds a frame for the engine's 71 sampled keys.
+/// Which keys were down at one moment, read from the display in a single
+/// request. Asking SFML key by key costs one round trip to the X server per
+/// key, several milliseconds a frame for the engine's 71 sampled keys.
 struct KeyboardState {
+    /// False when no display could be read.
     bool valid = false;
+    /// One bit per X key code, as the X server reports them.
     unsigned char keys[32] = {};
 };
-// Reads the keyboard through the connection of displayAvailable(); an
-// invalid state when there is none.
+/// Reads the keyboard through the connection of displayAvailable(); an
+/// invalid state when there is none.
 KeyboardState readKeyboard();
-// Whether the key was down in the state. Keys the state cannot answer for
-// (or an invalid state) are asked of SFML directly.
+/// Whether the key was down in the state. Keys the state cannot answer for
+/// (or an invalid state) are asked of SFML directly.
 bool isKeyDown(const KeyboardState& state, sf::Keyboard::Key key);
 
 } // namespace zv::platform

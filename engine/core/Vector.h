@@ -1,5 +1,6 @@
 #pragma once
-// A 2D value in world units (character cells): x to the right, y downwards.
+/// \class zv::Vector
+/// A 2D value in world units (character cells): x to the right, y downwards.
 
 namespace zv {
 
@@ -14,13 +15,15 @@ class Vector {
     void setY(float new_y) { y = new_y; }
     void setXY(float new_x, float new_y);
 
+    /// The length of the vector.
     float getMagnitude() const;
-    // Makes the vector unit length; a zero vector stays zero.
+    /// Makes the vector unit length; a zero vector stays zero.
     void normalize();
+    /// Multiplies both components by s.
     void scale(float s);
     bool isZero() const;
 
-    // Inline: the world's collision tests run these for every pair of objects.
+    /// Inline: the world's collision tests run these for every pair of objects.
     Vector operator+(const Vector& other) const { return Vector(x + other.x, y + other.y); }
     Vector operator-(const Vector& other) const { return Vector(x - other.x, y - other.y); }
     Vector& operator+=(const Vector& other) {
@@ -36,7 +39,7 @@ class Vector {
     float y = 0;
 };
 
-// Euclidean distance between two points.
+/// Euclidean distance between two points.
 float distance(Vector p1, Vector p2);
 
 } // namespace zv

@@ -1,5 +1,6 @@
 #pragma once
-// The engine's named colours and their conversions.
+/// \file
+/// The engine's named colours and their conversions.
 
 #include <string>
 
@@ -7,8 +8,8 @@
 
 namespace zv {
 
-// A fixed underlying type: any int is a valid Color, so the conversions can
-// test and report values outside BLACK..CUSTOM without undefined behaviour.
+/// A fixed underlying type: any int is a valid Color, so the conversions can
+/// test and report values outside BLACK..CUSTOM without undefined behaviour.
 enum Color : int {
     BLACK = 0,
     RED,
@@ -18,16 +19,16 @@ enum Color : int {
     MAGENTA,
     CYAN,
     WHITE,
-    CUSTOM, // the holder keeps its own red, green and blue bytes
+    CUSTOM, ///< the holder keeps its own red, green and blue bytes
 };
 
-// Colours that are not one of BLACK..WHITE are drawn white.
+/// Colours that are not one of BLACK..WHITE are drawn white.
 sf::Color colorToSFML(Color color);
-// Stores the colour's bytes; leaves them untouched for CUSTOM and bad values.
+/// Stores the colour's bytes; leaves them untouched for CUSTOM and bad values.
 void colorToRGB(Color color, unsigned char& r, unsigned char& g, unsigned char& b);
-// "Black".."White", or "Unknown color".
+/// "Black".."White", or "Unknown color".
 std::string colorToString(Color color);
-// Reads a lower-case colour word ("black".."white"); false for any other text.
+/// Reads a lower-case colour word ("black".."white"); false for any other text.
 bool colorFromWord(const std::string& word, Color& color);
 
 } // namespace zv

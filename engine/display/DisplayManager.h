@@ -1,8 +1,9 @@
 #pragma once
-// Owns the window and draws the character grid. Positions given to the
-// drawing operations are world positions in character cells ("spaces");
-// they are turned into view positions and then pixels. One rectangle and
-// one text object are reused for every character drawn.
+/// \class zv::DisplayManager
+/// Owns the window and draws the character grid. Positions given to the
+/// drawing operations are world positions in character cells ("spaces");
+/// they are turned into view positions and then pixels. One rectangle and
+/// one text object are reused for every character drawn.
 
 #include <string>
 
@@ -14,6 +15,8 @@
 
 namespace zv {
 
+/// Where drawString() puts a string: starting at, centred on or ending at
+/// the position.
 enum Justification {
     LEFT_JUSTIFIED,
     CENTER_JUSTIFIED,
@@ -22,32 +25,39 @@ enum Justification {
 
 class DisplayManager : public Manager {
   public:
+    /// The one display manager, made on first use.
     static DisplayManager& getInstance();
 
-    // Opens the window from the configuration; no window when headless.
+    /// Opens the window from the configuration; no window when headless.
     int startUp() override;
+    /// Closes the window.
     void shutDown() override;
 
-    // Draws one character: its cell in the background colour, then the glyph.
+    /// Draws one character: its cell in the background colour, then the glyph.
+    /// Returns 0, or -1 when there is no window (headless or not started).
     int drawCh(Vector world_pos, char ch, Color color) const;
+    /// The same in a colour given as red, green and blue bytes.
     int drawCh(Vector world_pos, char ch, unsigned char r, unsigned char g, unsigned char b) const;
+    /// Draws the string one character per cell, placed by just; answers as
+    /// drawCh().
     int drawString(Vector world_pos, std::string str, Justification just, Color color) const;
 
-    // Shows what was drawn since the last call and starts a fresh frame.
+    /// Shows what was drawn since the last call and starts a fresh frame.
+    /// Returns 0, or -1 when there is no window.
     int swapBuffers();
-    // Shakes the glyphs by up to scale pixels for duration frames; with
-    // additive set, adds to a shake already running.
+    /// Shakes the glyphs by up to scale pixels for duration frames; with
+    /// additive set, adds to a shake already running.
     void shake(int scale_x, int scale_y, int duration, bool additive = false);
 
-    // The grid's size in characters.
+    /// The grid's size in characters.
     int getHorizontal() const;
     int getVertical() const;
-    // The window's size in pixels.
+    /// The window's size in pixels.
     int getHorizontalPixels() const;
     int getVerticalPixels() const;
-    // Null when headless or not started.
+    /// Null when headless or not started.
     sf::RenderWindow* getWindow() const;
-    // How far glyphs drawn this frame are moved by the shake, pixels.
+    /// How far glyphs drawn this frame are moved by the shake, pixels.
     int getShakeX() const;
     int getShakeY() const;
 
@@ -74,14 +84,14 @@ class DisplayManager : public Manager {
     int shake_y = 0;
 };
 
-// Size of one character cell in pixels.
+/// Size of one character cell in pixels.
 float charWidth();
 float charHeight();
-// Between cells and pixels.
+/// Between cells and pixels.
 Vector spacesToPixels(Vector spaces);
 Vector pixelsToSpaces(Vector pixels);
-// One frame's shake displacement for a scale, in pixels: scale + 1 minus
-// twice a random remainder modulo scale + 1. Scales below 0 count as 0.
+/// One frame's shake displacement for a scale, in pixels: scale + 1 minus
+/// twice a random remainder modulo scale + 1. Scales below 0 count as 0.
 int shakeDisplacement(int scale);
 
 } // namespace zv

@@ -1,6 +1,7 @@
 #pragma once
-// A key went down, came up or is down during this frame. Keys are the
-// engine's own codes, independent of the window library.
+/// \class zv::EventKeyboard
+/// A key went down, came up or is down during this frame. Keys are the
+/// engine's own codes, independent of the window library.
 
 #include "engine/core/Event.h"
 
@@ -10,8 +11,8 @@ const std::string KEYBOARD_EVENT = "zv-keyboard";
 
 namespace Keyboard {
 
-// The engine's key codes. Keys without a code of their own arrive as the
-// window library's key code + 97, so the type holds any int.
+/// The engine's key codes. Keys without a code of their own arrive as the
+/// window library's key code + 97, so the type holds any int.
 enum Key : int {
     UNDEFINED_KEY = -1,
     SPACE,
@@ -91,11 +92,12 @@ enum Key : int {
 
 } // namespace Keyboard
 
+/// What happened to a key.
 enum KeyboardAction {
     UNDEFINED_KEYBOARD_ACTION = -1,
-    KEY_PRESSED,  // went down
-    KEY_RELEASED, // came up
-    KEY_HELD,     // is down during this frame
+    KEY_PRESSED,  ///< went down
+    KEY_RELEASED, ///< came up
+    KEY_HELD,     ///< is down during this frame
 };
 
 class EventKeyboard : public Event {

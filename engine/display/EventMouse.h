@@ -1,7 +1,8 @@
 #pragma once
-// The pointer moved, or a mouse button went down or is down during this
-// frame. Positions are in character cells of the window (view, not world,
-// coordinates).
+/// \class zv::EventMouse
+/// The pointer moved, or a mouse button went down or is down during this
+/// frame. Positions are in character cells of the window (view, not world,
+/// coordinates).
 
 #include "engine/core/Event.h"
 #include "engine/core/Vector.h"
@@ -10,15 +11,17 @@ namespace zv {
 
 const std::string MOUSE_EVENT = "zv-mouse";
 
+/// What the mouse did.
 enum MouseAction {
     UNDEFINED_MOUSE_ACTION = -1,
-    CLICKED, // a button went down
-    PRESSED, // a button is down during this frame
+    CLICKED, ///< a button went down
+    PRESSED, ///< a button is down during this frame
     MOVED,
 };
 
 namespace Mouse {
 
+/// The mouse buttons.
 enum Button {
     UNDEFINED_MOUSE_BUTTON = -1,
     LEFT,
@@ -38,6 +41,7 @@ class EventMouse : public Event {
     void setMouseAction(MouseAction new_mouse_action);
     MouseButton getMouseButton() const;
     void setMouseButton(MouseButton new_mouse_button);
+    /// In character cells of the window.
     Vector getMousePosition() const;
     void setMousePosition(Vector new_mouse_xy);
 

@@ -1,8 +1,9 @@
 #pragma once
-// Turns the window's input into keyboard and mouse events once per frame:
-// first presses, releases, moves and clicks in the order they arrived, then
-// the mouse buttons and keys being held. Keys arrive as the engine's key
-// codes, mouse positions in character cells of the window.
+/// \class zv::InputManager
+/// Turns the window's input into keyboard and mouse events once per frame:
+/// first presses, releases, moves and clicks in the order they arrived, then
+/// the mouse buttons and keys being held. Keys arrive as the engine's key
+/// codes, mouse positions in character cells of the window.
 
 #include <string>
 
@@ -20,24 +21,25 @@ namespace zv {
 
 class InputManager : public Manager {
   public:
+    /// The one input manager, made on first use.
     static InputManager& getInstance();
 
-    // Accepts "zv-keyboard" and "zv-mouse".
+    /// Accepts "zv-keyboard" and "zv-mouse".
     bool isValid(std::string event_type) const override;
-    // Needs the display manager started first, unless headless; turns the
-    // window's key repeat off so a held key gives one press.
+    /// Needs the display manager started first, unless headless; turns the
+    /// window's key repeat off so a held key gives one press.
     int startUp() override;
-    // Turns key repeat back on.
+    /// Turns key repeat back on.
     void shutDown() override;
 
-    // Sends this frame's keyboard and mouse events; does nothing headless.
+    /// Sends this frame's keyboard and mouse events; does nothing headless.
     void getInput();
-    // Sends the engine event for one window event. Returns false for a
-    // window close: game over is set and the frame's other input is dropped.
+    /// Sends the engine event for one window event. Returns false for a
+    /// window close: game over is set and the frame's other input is dropped.
     bool handleEvent(const sf::Event& event) const;
 
-    // The event for an SFML key event, with the engine key set and the
-    // action still undefined.
+    /// The event for an SFML key event, with the engine key set and the
+    /// action still undefined.
     static EventKeyboard toEventKeyboard(const sf::Event::KeyEvent& key_event);
 
     InputManager(const InputManager&) = delete;

@@ -1,6 +1,7 @@
 #pragma once
-// A piece of music streamed from its file while it plays, found by its label.
-// Lives in its ResourceManager slot for the whole process: never copied.
+/// \class zv::Music
+/// A piece of music streamed from its file while it plays, found by its label.
+/// Lives in its ResourceManager slot for the whole process: never copied.
 
 #include <string>
 
@@ -14,14 +15,15 @@ class Music {
     Music(const Music&) = delete;
     Music& operator=(const Music&) = delete;
 
-    // Opens the file for streaming; any format SFML audio reads. Writes
-    // nothing: the caller reports.
+    /// Opens the file for streaming; any format SFML audio reads. 0, or -1
+    /// when it cannot be opened. Writes
+    /// nothing: the caller reports.
     int loadMusic(const std::string& filename);
 
     void setLabel(std::string new_label);
     const std::string& getLabel() const { return label; }
 
-    // Resumes after pause(), starts from the beginning after stop().
+    /// Resumes after pause(), starts from the beginning after stop().
     void play(bool loop = true);
     void stop();
     void pause();

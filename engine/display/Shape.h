@@ -1,8 +1,9 @@
 #pragma once
-// A filled figure (circle, square or triangle) drawn in pixels at an
-// object's world position, after its sprite. A plain value: every object
-// holds a copy of its own. Sizes are in pixels. Every shape is drawn
-// through one shared SFML circle shape, so drawing allocates nothing.
+/// \class zv::Shape
+/// A filled figure (circle, square or triangle) drawn in pixels at an
+/// object's world position, after its sprite. A plain value: every object
+/// holds a copy of its own. Sizes are in pixels. Every shape is drawn
+/// through one shared SFML circle shape, so drawing allocates nothing.
 
 #include <cstddef>
 
@@ -11,39 +12,39 @@
 
 namespace zv {
 
-// A fixed underlying type: setType takes any int and refuses the others.
+/// A fixed underlying type: setType takes any int and refuses the others.
 enum ShapeType : int {
-    UNDEFINED_SHAPE = -1, // not drawn
+    UNDEFINED_SHAPE = -1, ///< not drawn
     CIRCLE,
     SQUARE,
     TRIANGLE,
 };
 
-// How the shared SFML circle shape is set up to draw one figure.
+/// How the shared SFML circle shape is set up to draw one figure.
 struct ShapeGeometry {
     std::size_t point_count;
-    float radius;   // pixels
-    float rotation; // degrees, about the origin
-    Vector origin;  // window pixels of the SFML shape's local top-left corner
+    float radius;   ///< pixels
+    float rotation; ///< degrees, about the origin
+    Vector origin;  ///< window pixels of the SFML shape's local top-left corner
 };
 
-// The figure of a type and size for an object at the given window pixel.
-// Circles get one point per pixel of size, 3 to 10; squares shrink with
-// the font scale. Undefined types get a zero radius.
+/// The figure of a type and size for an object at the given window pixel.
+/// Circles get one point per pixel of size, 3 to 10; squares shrink with
+/// the font scale. Undefined types get a zero radius.
 ShapeGeometry shapeGeometry(ShapeType type, float size, float font_scale, Vector pixel);
 
 class Shape {
   public:
-    // A white circle of the default size: the font scale times the smaller
-    // side of a character cell, truncated to whole pixels.
+    /// A white circle of the default size: the font scale times the smaller
+    /// side of a character cell, truncated to whole pixels.
     Shape();
 
-    // Accepts UNDEFINED_SHAPE..TRIANGLE; logs and ignores any other value.
+    /// Accepts UNDEFINED_SHAPE..TRIANGLE; logs and ignores any other value.
     void setType(int new_type);
     ShapeType getType() const { return type; }
-    // A named colour; its bytes are filled in when the shape is drawn.
+    /// A named colour; its bytes are filled in when the shape is drawn.
     void setColor(Color new_color);
-    // Explicit bytes: the colour becomes CUSTOM.
+    /// Explicit bytes: the colour becomes CUSTOM.
     void setColor(unsigned char r, unsigned char g, unsigned char b);
     Color getColor() const { return color; }
     unsigned char getRed() const { return red; }
@@ -54,8 +55,8 @@ class Shape {
     void setOpacity(unsigned char new_opacity) { opacity = new_opacity; }
     unsigned char getOpacity() const { return opacity; }
 
-    // Draws the figure at a world position into the display's window.
-    // Returns 0, or -1 when there is no window (headless or not started).
+    /// Draws the figure at a world position into the display's window.
+    /// Returns 0, or -1 when there is no window (headless or not started).
     int draw(Vector position);
 
   private:

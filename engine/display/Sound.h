@@ -1,6 +1,7 @@
 #pragma once
-// A short sound effect, loaded wholly into memory and found by its label.
-// Lives in its ResourceManager slot for the whole process: never copied.
+/// \class zv::Sound
+/// A short sound effect, loaded wholly into memory and found by its label.
+/// Lives in its ResourceManager slot for the whole process: never copied.
 
 #include <string>
 
@@ -12,18 +13,19 @@ namespace zv {
 class Sound {
   public:
     Sound() = default;
-    // Detaches the buffer before it goes, so the voice never plays freed samples.
+    /// Detaches the buffer before it goes, so the voice never plays freed samples.
     ~Sound();
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;
 
-    // Any format SFML audio reads. Writes nothing: the caller reports.
+    /// Reads the whole file; any format SFML audio reads. 0, or -1 when it
+    /// cannot be read. Writes nothing: the caller reports.
     int loadSound(const std::string& filename);
 
     void setLabel(std::string new_label);
     const std::string& getLabel() const { return label; }
 
-    // From the start, or resumed if paused. Without loaded samples it is silent.
+    /// From the start, or resumed if paused. Without loaded samples it is silent.
     void play(bool loop = false);
     void stop();
     sf::SoundSource::Status getStatus() const { return sound.getStatus(); }

@@ -1,8 +1,9 @@
 #pragma once
-// A short-lived object drawn as a small coloured circle: it never collides,
-// counts its lifetime down once per step (steps) and marks itself for
-// deletion when that reaches 0 or when it leaves the world. Particles use
-// up no object ids: every one has id 0. The world owns them, as any object.
+/// \class zv::Particle
+/// A short-lived object drawn as a small coloured circle: it never collides,
+/// counts its lifetime down once per step (steps) and marks itself for
+/// deletion when that reaches 0 or when it leaves the world. Particles use
+/// up no object ids: every one has id 0. The world owns them, as any object.
 
 #include "engine/world/Object.h"
 
@@ -10,13 +11,15 @@ namespace zv {
 
 class Particle : public Object {
   public:
-    // Size in pixels, lifetime in steps; the colour's bytes as given.
+    /// Size in pixels, lifetime in steps; the colour's bytes as given.
     Particle(float size, int lifetime, unsigned char opacity, unsigned char red,
              unsigned char green, unsigned char blue);
 
+    /// Counts the lifetime down on a step event and marks the particle for
+    /// deletion when it reaches 0 or leaves the world.
     int eventHandler(const Event* p_e) override;
 
-    // Steps left to live.
+    /// Steps left to live.
     int getLifetime() const { return lifetime; }
 
   private:

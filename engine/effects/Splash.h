@@ -1,8 +1,9 @@
 #pragma once
-// The splash screen's banner: the engine's name in slanted letters slides
-// in from beyond the right edge of the view, stops after 15 steps in upright
-// letters and sends up the rocket (SplashZorvane) beside it. A key ends the
-// splash at once. Owns its sprite; positions in world cells.
+/// \class zv::Splash
+/// The splash screen's banner: the engine's name in slanted letters slides
+/// in from beyond the right edge of the view, stops after 15 steps in upright
+/// letters and sends up the rocket (SplashZorvane) beside it. A key ends the
+/// splash at once. Owns its sprite; positions in world cells.
 
 #include <memory>
 
@@ -13,8 +14,10 @@ namespace zv {
 
 class Splash : public Object {
   public:
+    /// Starts beyond the right edge of the view and registers for steps and keys.
     Splash();
 
+    /// Steps slide the banner in; a key, or game over, ends the splash.
     int eventHandler(const Event* p_e) override;
 
   private:

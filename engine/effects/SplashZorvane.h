@@ -1,8 +1,9 @@
 #pragma once
-// The splash screen's rocket: rises with its engine flickering from below
-// the view to its target beside the banner in 30 steps, cuts its engine 15
-// steps later and ends the splash 30 steps after that. A key ends the splash
-// at once. Owns its sprite; positions in world cells.
+/// \class zv::SplashZorvane
+/// The splash screen's rocket: rises with its engine flickering from below
+/// the view to its target beside the banner in 30 steps, cuts its engine 15
+/// steps later and ends the splash 30 steps after that. A key ends the splash
+/// at once. Owns its sprite; positions in world cells.
 
 #include <memory>
 
@@ -14,8 +15,10 @@ namespace zv {
 
 class SplashZorvane : public Object {
   public:
+    /// Starts below the view and rises to init_target (world cells).
     explicit SplashZorvane(Vector init_target);
 
+    /// Steps move the rocket on; a key, or game over, ends the splash.
     int eventHandler(const Event* p_e) override;
 
   private:

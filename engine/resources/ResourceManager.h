@@ -1,8 +1,9 @@
 #pragma once
-// Holds every sprite, sound and music under a text label, so objects ask for
-// "bullet" instead of a file. Owns them all: sprites until shutDown(), sound
-// and music slots until the process ends. Lookups return the first match in
-// load order; labels need not be unique.
+/// \class zv::ResourceManager
+/// Holds every sprite, sound and music under a text label, so objects ask for
+/// "bullet" instead of a file. Owns them all: sprites until shutDown(), sound
+/// and music slots until the process ends. Lookups return the first match in
+/// load order; labels need not be unique.
 
 #include <memory>
 #include <string>
@@ -14,24 +15,28 @@
 
 namespace zv {
 
+/// The capacity of the resource manager's tables.
 constexpr int MAX_SPRITES = 1000;
 constexpr int MAX_SOUNDS = 100;
 constexpr int MAX_MUSICS = 50;
 
 class ResourceManager : public Manager {
   public:
+    /// The one resource manager, made on first use.
     static ResourceManager& getInstance();
 
     int startUp() override;
-    // Frees every sprite (their pointers die here) and silences all audio.
+    /// Frees every sprite (their pointers die here) and silences all audio.
     void shutDown() override;
 
-    // Reads a sprite file of either format; 0, or -1 after logging why.
+    /// Reads a sprite file of either format; 0, or -1 after logging why.
     int loadSprite(const std::string& filename, const std::string& label);
+    /// The first sprite of that label, or null (with a warning in the log).
     Sprite* getSprite(const std::string& label) const;
+    /// Each loads a file under a label and finds it again, as for sprites.
     int loadSound(const std::string& filename, const std::string& label);
     Sound* getSound(const std::string& label);
-    // Music needs a non-empty label.
+    /// Music needs a non-empty label.
     int loadMusic(const std::string& filename, const std::string& label);
     Music* getMusic(const std::string& label);
 

@@ -1,6 +1,7 @@
 #pragma once
-// The engine's start-up settings, read once from "zv-config.txt" (or the file
-// named by ZORVANE_CONFIG) as a key-value list, or given as text.
+/// \class zv::Config
+/// The engine's start-up settings, read once from "zv-config.txt" (or the file
+/// named by ZORVANE_CONFIG) as a key-value list, or given as text.
 
 #include <string>
 
@@ -10,32 +11,39 @@ namespace zv {
 
 class Config {
   public:
+    /// The one configuration, made on first use.
     static Config& getInstance();
 
-    // The configuration file's text with comment and empty lines dropped.
+    /// The configuration file's text with comment and empty lines dropped.
     std::string readConfig() const;
-    // Reads the file when config is empty, else uses config itself.
+    /// Reads the file when config is empty, else uses config itself.
     void loadConfig(std::string config = "");
-    // Writes the settings to the log.
+    /// Writes the settings to the log.
     void printConfig() const;
 
     int getWindowHorizontalPixels() const { return window_horizontal_pixels; }
     int getWindowVerticalPixels() const { return window_vertical_pixels; }
     int getWindowHorizontalChars() const { return window_horizontal_chars; }
     int getWindowVerticalChars() const { return window_vertical_chars; }
+    /// The SFML window style bits: title bar and close button, or fullscreen.
     int getWindowStyle() const { return window_style; }
     Color getWindowBackgroundColor() const { return window_background_color; }
+    /// Milliseconds per game-loop step; 0 never sleeps.
     int getFrameTime() const { return frame_time; }
+    /// Character size as a multiple of the smaller side of a cell.
     float getFontScale() const { return font_scale; }
     std::string getWindowTitle() const { return window_title; }
     bool getShowMouse() const { return show_mouse; }
+    /// Whether the engine runs without a window, drawing or input.
     bool getHeadless() const { return headless; }
+    /// The TrueType font, relative to the working directory.
     std::string getFontFile() const { return font_file; }
     std::string getLogFile() const { return logfile; }
+    /// 0 seeds the random generator from the time, -1 does not seed it.
     int getRandomSeed() const { return random_seed; }
     bool getNetworking() const { return networking; }
 
-    // Every setting back to its built-in default (for tests and restarts).
+    /// Every setting back to its built-in default (for tests and restarts).
     void reset();
 
     Config(const Config&) = delete;

@@ -1,14 +1,15 @@
 #pragma once
-// Values as text, the way a default-formatted output stream writes them.
+/// \file
+/// Values as text, the way a default-formatted output stream writes them.
 
 #include <string>
 
 namespace zv {
 
 std::string toString(int i);
-// Six significant digits, like the C library's %g ("0.5", "2", "1.23457e+06").
+/// Six significant digits, like the C library's %g ("0.5", "2", "1.23457e+06").
 std::string toString(float f);
-// "true" or "false".
+/// "true" or "false".
 std::string toString(bool b);
 
 } // namespace zv

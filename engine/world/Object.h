@@ -1,9 +1,10 @@
 #pragma once
-// Base class of everything that lives in the world. An object inserts itself
-// into the world when constructed and removes itself when destroyed; the
-// world owns it, and game code deletes it only through
-// WorldManager::markForDelete. Positions and boxes are in world units
-// (cells), speeds in cells per step.
+/// \class zv::Object
+/// Base class of everything that lives in the world. An object inserts itself
+/// into the world when constructed and removes itself when destroyed; the
+/// world owns it, and game code deletes it only through
+/// WorldManager::markForDelete. Positions and boxes are in world units
+/// (cells), speeds in cells per step.
 
 #include <string>
 
@@ -17,13 +18,14 @@ namespace zv {
 
 class Event;
 
+/// How an object takes part in collisions.
 enum Solidness {
-    HARD,     // collides and blocks
-    SOFT,     // collides but does not block
-    SPECTRAL, // never collides
+    HARD,     ///< collides and blocks
+    SOFT,     ///< collides but does not block
+    SPECTRAL, ///< never collides
 };
 
-// Indexes the modified flags, one per attribute.
+/// Indexes the modified flags, one per attribute.
 enum class ObjectAttribute {
     ID,
     ACTIVE,
@@ -46,88 +48,119 @@ enum class ObjectAttribute {
 };
 constexpr int ATTRIBUTE_COUNT = 18;
 
-// An object registers for at most this many event types.
+/// An object registers for at most this many event types.
 constexpr int MAX_OBJ_EVENTS = 100;
 
-// Drawing layers: MIN_ALTITUDE is drawn first, MAX_ALTITUDE last.
+/// Drawing layers: MIN_ALTITUDE is drawn first, MAX_ALTITUDE last.
 constexpr int MIN_ALTITUDE = 0;
 constexpr int MAX_ALTITUDE = 4;
 
 class Object {
   public:
+    /// Inserts the object into the world, which owns it from then on, and gives
+    /// it the next id.
     Object();
+    /// Unregisters every interest and removes the object from the world. Game
+    /// code never deletes an object itself: see WorldManager::markForDelete.
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    // Sets the position without any collision test or event.
+    /// Sets the position without any collision test or event.
     virtual void setPosition(Vector new_position);
-    // Returns 1 if the event was handled, else 0.
+    /// Called with every event the object registered for, and with collision
+    /// and out-of-world events without registering. Returns 1 if the event was
+    /// handled, else 0; the base class handles none.
     virtual int eventHandler(const Event* p_e);
-    // Draws the animation at the object's position, then the shape if it has
-    // one. Returns the animation's result.
+    /// Draws the animation at the object's position, then the shape if it has
+    /// one. Returns the animation's result.
     virtual int draw();
 
-    // Whether any attribute, or the given one, changed since last cleared.
+    /// Whether any attribute, or the given one, changed since last cleared.
     virtual bool isModified() const;
     virtual bool isModified(ObjectAttribute attribute) const;
 
+    /// Unique among the objects made since start-up (particles all have 0).
     int getId() const { return id; }
+    /// A game's name for the kind of object; the world lists objects by it.
     std::string getType() const { return type; }
     bool isActive() const { return is_active; }
     bool isVisible() const { return is_visible; }
     Box getBox() const { return box; }
     Vector getPosition() const { return position; }
+    /// Direction and speed (cells per step) make up the velocity.
     Vector getDirection() const { return direction; }
+    /// In cells per step.
     float getSpeed() const { return speed; }
+    /// Added to the velocity every step.
     Vector getAcceleration() const { return acceleration; }
+    /// Drawing layer, MIN_ALTITUDE to MAX_ALTITUDE: higher layers are drawn over
+    /// lower ones.
     int getAltitude() const { return altitude; }
     Solidness getSolidness() const { return solidness; }
-    // HARD or SOFT.
+    /// HARD or SOFT.
     bool isSolid() const;
+    /// Whether SOFT objects block this one as HARD ones do.
     bool getNoSoft() const { return no_soft; }
     Animation getAnimation() const { return animation; }
     Shape getShape() const { return shape; }
     Path getPath() const { return path; }
+    /// Whether the object walks its path, one node after the other.
     bool getFollowPath() const { return follow_path; }
+    /// Whether a HARD object that runs into a HARD one slides along its face
+    /// instead of stopping.
     bool getAvoidCollisions() const { return avoid_collisions; }
-    // direction * speed.
+    /// direction * speed.
     Vector getVelocity() const;
-    // Where the object will be after one step: position + velocity.
+    /// Where the object will be after one step: position + velocity.
     Vector predictPosition() const;
 
     void setId(int new_id);
     void setType(std::string new_type);
+    /// An inactive object is neither moved, collided, drawn nor sent events.
+    /// Returns 0, or -1 when the world refuses the change.
     int setActive(bool active = true);
+    /// An invisible object is not drawn. Returns 0, or -1 when the world refuses.
     int setVisible(bool visible = true);
+    /// -1 (and a log line) outside MIN_ALTITUDE..MAX_ALTITUDE.
     int setAltitude(int new_altitude);
+    /// A Solidness value; -1 (and a log line) for any other.
     int setSolidness(int new_solidness);
+    /// The collision box, in cells relative to the position.
     void setBox(Box new_box);
+    /// Direction and speed from a velocity in cells per step.
     void setVelocity(Vector new_velocity);
     void setAcceleration(Vector new_acceleration);
     void setNoSoft(bool new_no_soft = true);
     void setAvoidCollisions(bool new_avoid_collisions = true);
-    // Shows the resource manager's sprite of that label; the box follows it.
+    /// Shows the resource manager's sprite of that label; the box follows it.
+    /// -1 (and a log line) when there is no sprite of that label.
     int setSprite(std::string sprite_label);
-    // Copies the animation; with set_box the box becomes the animation's.
+    /// Copies the animation; with set_box the box becomes the animation's.
     void setAnimation(Animation new_animation, bool set_box = true);
     void setShape(Shape new_shape);
+    /// The nodes followPathStep() walks while follow path is on.
     void setPath(Path new_path);
     void setFollowPath(bool new_follow_path = true);
 
-    // Routes the interest to the manager that produces the event type.
+    /// Routes the interest to the manager that produces the event type. -1
+    /// (and a log line) after MAX_OBJ_EVENTS types, or when no manager takes it.
     int registerInterest(std::string event_type);
+    /// -1 when the object was not registered for the event type.
     int unregisterInterest(std::string event_type);
 
-    // Per-step work of the world update, after the object has moved.
+    /// Per-step work of the world update, after the object has moved: heads
+    /// for the next path node, or stops at the last one.
     void followPathStep();
+    /// Per-step work of the world update: adds the acceleration to the velocity.
     void accelerationStep();
 
   protected:
+    /// Raises or clears an attribute's modified flag.
     void setModified(ObjectAttribute attribute, bool value = true);
-    // For objects that use up no id (particles): gives the id the last
-    // construction took back to the counter. Call it in the constructor,
-    // before any other object is made.
+    /// For objects that use up no id (particles): gives the id the last
+    /// construction took back to the counter. Call it in the constructor,
+    /// before any other object is made.
     static void giveBackId();
 
   private:

@@ -1,6 +1,7 @@
 #pragma once
-// Walks an ObjectList front to back. Reads the list's count on every call,
-// so it stays safe (if shortened) when the list loses entries meanwhile.
+/// \class zv::ObjectListIterator
+/// Walks an ObjectList front to back. Reads the list's count on every call,
+/// so it stays safe (if shortened) when the list loses entries meanwhile.
 
 namespace zv {
 
@@ -9,12 +10,15 @@ class ObjectList;
 
 class ObjectListIterator {
   public:
+    /// Starts at the first entry. The list must outlive the iterator.
     explicit ObjectListIterator(const ObjectList* p_list);
 
+    /// Back to the first entry.
     void first();
     void next();
+    /// Whether the iterator is past the last entry.
     bool isDone() const;
-    // The current entry, or null past the end.
+    /// The current entry, or null past the end.
     Object* currentObject() const;
 
   private:

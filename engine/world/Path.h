@@ -1,5 +1,6 @@
 #pragma once
-// Waypoints in world units and the index of the one being walked to.
+/// \class zv::Path
+/// Waypoints in world units and the index of the one being walked to.
 
 #include <vector>
 
@@ -12,13 +13,14 @@ class Path {
     Path() = default;
     explicit Path(std::vector<Vector> nodes);
 
-    // The node at the index, or (0, 0) when the index is out of range.
+    /// The node at the index, or (0, 0) when the index is out of range.
     Vector currentNode() const;
-    // Advances the index (never beyond the node count); returns a copy.
+    /// Advances the index (never beyond the node count); returns a copy.
     Path next();
+    /// Whether the index is past the last node.
     bool isDone() const;
     int getIndex() const;
-    // -1 if i is negative or not less than the node count.
+    /// -1 if i is negative or not less than the node count.
     int setIndex(int i);
     void clear();
 

@@ -1,0 +1,135 @@
+// Starter: a ship you fly round the screen with the arrow keys or W, A, S, D.
+// Q quits. Grow your own game from here: derive more objects from
+// zv::Object, load their sprites in main() and create them before run().
+//
+// Usage: starter [steps]   With a number of steps the game ends by itself
+//                          after that many (a quick check that it runs).
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/EventStep.h"
+#include "engine/core/GameManager.h"
+#include "engine/display/EventKeyboard.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/world/Object.h"
+#include "engine/world/WorldGeometry.h"
+#include "engine/world/WorldManager.h"
+
+namespace {
+
+// Cells per step while a key is held. A cell is about two and a half times
+// as tall as it is wide, so the ship moves fewer cells up and down.
+const float SPEED_X = 1.0f;
+const float SPEED_Y = 0.4f;
+
+// Whether the whole box stands inside the world.
+bool insideWorld(const zv::Box& box) {
+    const zv::Box world = zv::WorldManager::getInstance().getBoundary();
+    const zv::Vector corner = box.getCorner();
+    const zv::Vector world_corner = world.getCorner();
+    return corner.getX() >= world_corner.getX() && corner.getY() >= world_corner.getY() &&
+           corner.getX() + box.getHorizontal() <= world_corner.getX() + world.getHorizontal() &&
+           corner.getY() + box.getVertical() <= world_corner.getY() + world.getVertical();
+}
+
+} // namespace
+
+class Ship : public zv::Object {
+  public:
+    Ship() {
+        setType("Ship");
+        // The sprite "ship" was loaded in main(); the box takes its size.
+        setSprite("ship");
+        const zv::Box world = zv::WorldManager::getInstance().getBoundary();
+        setPosition(zv::Vector(world.getHorizontal() / 2, world.getVertical() / 2));
+        // The input manager sends a keyboard event for every key that goes
+        // down, comes up or is held during a step.
+        registerInterest(zv::KEYBOARD_EVENT);
+    }
+
+    int eventHandler(const zv::Event* p_e) override {
+        if (p_e->getType() != zv::KEYBOARD_EVENT) return 0;
+        const auto* p_key = static_cast<const zv::EventKeyboard*>(p_e);
+        if (p_key->getKeyboardAction() == zv::KEY_PRESSED && p_key->getKey() == zv::Keyboard::Q)
+            zv::GameManager::getInstance().setGameOver();
+        if (p_key->getKeyboardAction() == zv::KEY_HELD) steer(p_key->getKey());
+        return 1;
+    }
+
+  private:
+    void steer(zv::Keyboard::Key key) {
+        switch (key) {
+        case zv::Keyboard::LEFT_ARROW:
+        case zv::Keyboard::A:
+            return move(zv::Vector(-SPEED_X, 0));
+        case zv::Keyboard::RIGHT_ARROW:
+        case zv::Keyboard::D:
+            return move(zv::Vector(SPEED_X, 0));
+        case zv::Keyboard::UP_ARROW:
+        case zv::Keyboard::W:
+            return move(zv::Vector(0, -SPEED_Y));
+        case zv::Keyboard::DOWN_ARROW:
+        case zv::Keyboard::S:
+            return move(zv::Vector(0, SPEED_Y));
+        default:
+            return;
+        }
+    }
+
+    // The world lets an object leave the screen; the ship stays on it.
+    void move(zv::Vector by) {
+        const zv::Vector where = getPosition() + by;
+        if (insideWorld(zv::getWorldBox(this, where)))
+            zv::WorldManager::getInstance().moveObject(this, where);
+    }
+};
+
+// Ends the game after a number of steps.
+class StepLimit : public zv::Object {
+  public:
+    explicit StepLimit(long steps) : steps_left(steps) {
+        // Not part of the scene: it never collides and is never drawn.
+        setSolidness(zv::SPECTRAL);
+        setVisible(false);
+        registerInterest(zv::STEP_EVENT);
+    }
+
+    int eventHandler(const zv::Event* p_e) override {
+        if (p_e->getType() != zv::STEP_EVENT) return 0;
+        if (--steps_left <= 0) zv::GameManager::getInstance().setGameOver();
+        return 1;
+    }
+
+  private:
+    long steps_left;
+};
+
+int main(int argc, char* argv[]) {
+    long steps = 0;
+    if (argc > 1) {
+        char* end = nullptr;
+        steps = std::strtol(argv[1], &end, 10);
+        if (argc > 2 || *end != '\0' || steps <= 0) {
+            std::fprintf(stderr, "usage: %s [steps]\n", argv[0]);
+            return 2;
+        }
+    }
+
+    zv::GameManager& game = zv::GameManager::getInstance();
+    if (game.startUp() != 0) {
+        game.shutDown();
+        return 1;
+    }
+    // Relative to the working directory; the log says why a load failed.
+    if (zv::ResourceManager::getInstance().loadSprite("sprites/ship-spr.txt", "ship") != 0) {
+        game.shutDown();
+        return 1;
+    }
+    // The world owns every object: no delete, they go at shutDown().
+    new Ship;
+    if (steps > 0) new StepLimit(steps);
+    game.run();
+    game.shutDown();
+    return 0;
+}
