@@ -306,6 +306,10 @@ TEST_F(SerializeTest, Deserialize_PathReadsTheWrittenNodesBack) {
         // A walked path keeps its index just past the end.
         {"path:1 2|,path_index:1,", {Vector(1, 2)}, 1, ""},
         {"path:,path_index:0,", {}, 0, ""},
+        // Blanks and colons as match reads them around keys and values.
+        {" pa th : : 7\t 8 |,", {Vector(7, 8)}, 0, ""},
+        // The first path item counts, as for every key.
+        {"path:1 2|,path:3 4|,", {Vector(1, 2)}, 0, ""},
     };
     for (const auto& c : cases) {
         log.clear();
@@ -321,6 +325,15 @@ TEST_F(SerializeTest, Deserialize_PathReadsTheWrittenNodesBack) {
         }
         EXPECT_EQ(log.mentions("malformed node"), !c.line.empty()) << c.text;
     }
+
+    // Memory and time in proportion to the text.
+    std::string long_path = "path:";
+    for (int i = 0; i < 100000; i++)
+        long_path += std::to_string(i) + " -1|";
+    auto p_long = new Probe;
+    p_long->deserialize(long_path);
+    EXPECT_EQ(p_long->getPath().getNodeCount(), 100000);
+    EXPECT_EQ(p_long->getPath().getNodes().back(), Vector(99999, -1));
 
     // No path item at all (follow_path alone) leaves the path.
     auto p_o = new Probe;
