@@ -366,7 +366,8 @@ bool readNode(std::string_view text, Vector& node) {
     if (y_end == x_end || !std::isfinite(x) || !std::isfinite(y)) return false;
     while (std::isspace(static_cast<unsigned char>(*y_end)))
         y_end++;
-    if (*y_end != '\0') return false;
+    // The whole node: a NUL inside the text must not end it early.
+    if (y_end != begin + node_text.size()) return false;
     node.setXY(x, y);
     return true;
 }

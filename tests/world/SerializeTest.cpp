@@ -299,6 +299,11 @@ TEST_F(SerializeTest, Deserialize_PathReadsTheWrittenNodesBack) {
         {"path:1 2|3|4 5|,", {Vector(1, 2)}, 0, "Object::deserialize(): malformed node 3|4 5|."},
         {"path:1 2|nan 1|,", {Vector(1, 2)}, 0, "Object::deserialize(): malformed node nan 1|."},
         {"path:1 2|x y|,", {Vector(1, 2)}, 0, "Object::deserialize(): malformed node x y|."},
+        // A NUL inside a node ends neither the node nor the log line.
+        {std::string("path:1 2|3 4\0 9|,", 17),
+         {Vector(1, 2)},
+         0,
+         "Object::deserialize(): malformed node 3 4  9|."},
         // Text after the last '|' is no node.
         {"path:1 2|3 4,", {Vector(1, 2)}, 0, ""},
         // An index out of range starts the path from its first node.
