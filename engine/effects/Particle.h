@@ -5,6 +5,8 @@
 /// deletion when that reaches 0 or when it leaves the world. Particles use
 /// up no object ids: every one has id 0. The world owns them, as any object.
 
+#include <string>
+
 #include "engine/world/Object.h"
 
 namespace zv {
@@ -18,6 +20,11 @@ class Particle : public Object {
     /// Counts the lifetime down on a step event and marks the particle for
     /// deletion when it reaches 0 or leaves the world.
     int eventHandler(const Event* p_e) override;
+
+    /// Only the Object part is written and read, with a warning at level 1:
+    /// the lifetime is not.
+    std::string serialize(std::string attr = "") override;
+    int deserialize(std::string str) override;
 
     /// Steps left to live.
     int getLifetime() const { return lifetime; }
