@@ -34,6 +34,9 @@ class Config {
     std::string getLogFile() const { return logfile; }
     int getRandomSeed() const { return random_seed; }
     bool getNetworking() const { return networking; }
+    // Longest network message accepted from a peer, in bytes, its 4-byte
+    // header included.
+    int getMaxMessageSize() const { return max_message_size; }
 
     // Every setting back to its built-in default (for tests and restarts).
     void reset();
@@ -66,6 +69,7 @@ class Config {
     int quadtree_depth = 10;
     int grid_width = 20;
     int grid_height = 8;
+    int max_message_size = 65536;
 };
 
 } // namespace zv
