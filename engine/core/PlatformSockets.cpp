@@ -89,6 +89,18 @@ template <typename Open> int firstThatOpens(addrinfo* p_list, Open open) {
     return sock;
 }
 
+// Moves the message's parts past the first bytes bytes, after a short read.
+void skipPast(msghdr& message, std::size_t bytes) {
+    while (message.msg_iovlen > 0 && bytes >= message.msg_iov->iov_len) {
+        bytes -= message.msg_iov->iov_len;
+        message.msg_iov++;
+        message.msg_iovlen--;
+    }
+    if (message.msg_iovlen == 0) return;
+    message.msg_iov->iov_base = static_cast<char*>(message.msg_iov->iov_base) + bytes;
+    message.msg_iov->iov_len -= bytes;
+}
+
 } // namespace
 
 int listenOn(const std::string& address, const std::string& port) {
@@ -148,22 +160,26 @@ int peekBytes(int sock, void* buffer, int size) {
     return static_cast<int>(got);
 }
 
-int receiveBytes(int sock, void* buffer, int size) {
-    char* p_next = static_cast<char*>(buffer);
-    int taken = 0;
-    while (taken < size) {
-        const ssize_t got =
-            recv(sock, p_next + taken, static_cast<std::size_t>(size - taken), MSG_DONTWAIT);
+long receiveBytes(int sock, void* first, std::size_t first_size, void* second,
+                  std::size_t second_size) {
+    iovec parts[2] = {{first, first_size}, {second, second_size}};
+    msghdr message{};
+    message.msg_iov = parts;
+    message.msg_iovlen = 2;
+    const std::size_t wanted = first_size + second_size;
+    std::size_t taken = 0;
+    while (taken < wanted) {
+        const ssize_t got = recvmsg(sock, &message, MSG_DONTWAIT);
         if (got == 0) break;
-        if (got > 0) {
-            taken += static_cast<int>(got);
-            continue;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            if (wouldBlock(errno)) break;
+            return failWithErrno();
         }
-        if (errno == EINTR) continue;
-        if (wouldBlock(errno)) break;
-        return failWithErrno();
+        taken += static_cast<std::size_t>(got);
+        skipPast(message, static_cast<std::size_t>(got));
     }
-    return taken;
+    return static_cast<long>(taken);
 }
 
 long sendBytes(int sock, const void* first, std::size_t first_size, const void* second,

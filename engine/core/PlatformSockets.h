@@ -35,9 +35,11 @@ int pollSocket(int sock);
 int bytesReadable(int sock);
 // Copies up to size waiting bytes without taking them; the count, or -1.
 int peekBytes(int sock, void* buffer, int size);
-// Takes exactly size bytes that are known to be waiting; the count taken
-// (short only when the peer went away), or -1.
-int receiveBytes(int sock, void* buffer, int size);
+// Takes first_size bytes into first, then second_size into second, all
+// known to be waiting; the count taken (short only when the peer went
+// away), or -1.
+long receiveBytes(int sock, void* first, std::size_t first_size, void* second,
+                  std::size_t second_size);
 // Writes as much of first then second as the socket takes at once; never
 // blocks, never raises SIGPIPE. The count written (0 when the socket's
 // buffer is full), or -1.

@@ -285,18 +285,22 @@ int NetworkManager::receive(int sock_index, void* buffer, int size) {
                        size, bytes);
         return -1;
     }
+    const int length = connection.announced;
     connection.announced = 0;
     int32_t header = 0;
-    if (platform::receiveBytes(connection.sock, &header, MESSAGE_HEADER_BYTES) !=
-            MESSAGE_HEADER_BYTES ||
-        platform::receiveBytes(connection.sock, buffer, bytes) != bytes) {
-        // Part of a message is gone: nothing after it can be read as messages.
+    const long taken = platform::receiveBytes(connection.sock, &header, MESSAGE_HEADER_BYTES,
+                                              buffer, static_cast<std::size_t>(bytes));
+    if (taken == length) return bytes;
+    // Part of a message is gone: nothing after it can be read as messages.
+    if (taken == -1) {
         log().writeLog("NetworkManager::receive(): Error! recv() returned:");
         writeErrorText();
-        close(sock_index);
-        return -1;
+    } else {
+        log().writeLog("NetworkManager::receive(): Error! Sock index %d gave %d of %d bytes.",
+                       sock_index, static_cast<int>(taken), length);
     }
-    return bytes;
+    close(sock_index);
+    return -1;
 }
 
 int NetworkManager::getQueuedBytes(int sock_index) const {
