@@ -2,6 +2,13 @@
 
 #include <utility>
 
+#include "engine/core/LogManager.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/text/attributeText.h"
+#include "engine/text/match.h"
+#include "engine/text/readInt.h"
+#include "engine/text/toString.h"
+
 namespace zv {
 
 void Animation::setSprite(Sprite* new_sprite) {
@@ -55,6 +62,46 @@ Box Animation::getBox() const {
     const float w = static_cast<float>(sprite->getWidth());
     const float h = static_cast<float>(sprite->getHeight());
     return Box(Vector(-w * 0.5f, -h * 0.5f), w, h);
+}
+
+std::string Animation::serialize(std::string attr) {
+    if (!selectsGroup(attr, "ANIMATION,", modified)) return "";
+    modified = false;
+    std::string out;
+    appendItem(out, "sprite_name", name);
+    appendItem(out, "sprite_index", toString(index));
+    appendItem(out, "sprite_slowdown_count", toString(slowdown_count));
+    return out;
+}
+
+int Animation::deserialize(std::string str) {
+    // match("") would answer from the last parse, of some other string.
+    if (str.empty()) return 0;
+    const LogManager& log = LogManager::getInstance();
+    match(str, "");
+
+    const std::string sprite_name = match("", "sprite_name");
+    if (!sprite_name.empty()) {
+        log.writeLog(20, "Animation::deserialize(): sprite_name is '%s'", sprite_name.c_str());
+        Sprite* p_sprite = ResourceManager::getInstance().getSprite(sprite_name);
+        if (p_sprite)
+            setSprite(p_sprite);
+        else
+            log.writeLog("Animation::Match(): Sprite '%s' not found", sprite_name.c_str());
+        setName(sprite_name);
+    }
+    const std::string index_text = match("", "sprite_index");
+    if (!index_text.empty()) {
+        log.writeLog(20, "Animation::deserialize(): sprite_index is %d", readInt(index_text));
+        setIndex(readInt(index_text));
+    }
+    const std::string count_text = match("", "sprite_slowdown_count");
+    if (!count_text.empty()) {
+        log.writeLog(20, "Animation::deserialize(): sprite_slowdown_count is %d",
+                     readInt(count_text));
+        setSlowdownCount(readInt(count_text));
+    }
+    return 0;
 }
 
 } // namespace zv

@@ -5,6 +5,9 @@
 #include "engine/core/Box.h"
 #include "engine/core/EventView.h"
 #include "engine/core/LogManager.h"
+#include "engine/text/attributeText.h"
+#include "engine/text/match.h"
+#include "engine/text/readInt.h"
 #include "engine/text/toString.h"
 #include "engine/world/WorldManager.h"
 
@@ -149,6 +152,82 @@ std::string ViewObject::getDisplayText() const {
 
 void ViewObject::setModified(ViewObjectAttribute attribute, bool new_modified) {
     modified[static_cast<int>(attribute)] = new_modified;
+}
+
+std::string ViewObject::serialize(std::string attr) {
+    LogManager::getInstance().writeLog(25, "ViewObject::serialize(): attr is '%s'", attr.c_str());
+    std::string out = Object::serialize(attr);
+    if (writesGroup(attr, "VIEW_STRING,", ViewObjectAttribute::VIEW_STRING))
+        appendItem(out, "view_string", view_string);
+    if (writesGroup(attr, "VALUE,", ViewObjectAttribute::VALUE))
+        appendItem(out, "view_value", toString(value));
+    if (writesGroup(attr, "BORDER,", ViewObjectAttribute::BORDER))
+        appendItem(out, "view_border", toString(border));
+    if (writesGroup(attr, "COLOR,", ViewObjectAttribute::COLOR))
+        appendItem(out, "view_color", colorToString(color));
+    if (writesGroup(attr, "LOCATION,", ViewObjectAttribute::LOCATION))
+        appendItem(out, "view_location", toString(static_cast<int>(location)));
+    if (writesGroup(attr, "DRAW_VALUE,", ViewObjectAttribute::DRAW_VALUE))
+        appendItem(out, "view_draw_value", toString(draw_value));
+    return out;
+}
+
+int ViewObject::deserialize(std::string str) {
+    const int result = Object::deserialize(str);
+    // Object read nothing, and match("") would answer from another parse.
+    if (str.empty()) return result;
+    const LogManager& log = LogManager::getInstance();
+
+    std::string text = match("", "view_string");
+    if (!text.empty()) {
+        log.writeLog(10, "ViewObject::deserialize(): view_string is %s", text.c_str());
+        setViewString(text);
+    }
+    text = match("", "view_value");
+    if (!text.empty()) {
+        log.writeLog(10, "ViewObject::deserialize(): value is %d", readInt(text));
+        setValue(readInt(text));
+    }
+    text = match("", "view_border");
+    if (!text.empty()) {
+        log.writeLog(10, "ViewObject::deserialize(): border is %s", text.c_str());
+        setBorder(readBool(text));
+    }
+    text = match("", "view_color");
+    if (!text.empty()) {
+        log.writeLog(10, "ViewObject::deserialize(): color is %d",
+                     static_cast<int>(readColor(text)));
+        setColor(readColor(text));
+    }
+    readLocation(match("", "view_location"));
+    text = match("", "view_draw_value");
+    if (!text.empty()) {
+        log.writeLog(10, "ViewObject::deserialize(): draw_value is %s", text.c_str());
+        setDrawValue(readBool(text));
+    }
+    return result;
+}
+
+bool ViewObject::writesGroup(const std::string& attr, const char* word,
+                             ViewObjectAttribute attribute) {
+    if (!selectsGroup(attr, word, isModified(attribute))) return false;
+    setModified(attribute, false);
+    return true;
+}
+
+void ViewObject::readLocation(const std::string& text) {
+    if (text.empty()) return;
+    const int number = readInt(text);
+    LogManager::getInstance().writeLog(10, "ViewObject::deserialize(): location is %d", number);
+    // An explicit position is written as UNDEFINED_LOCATION: the position
+    // read before stands, and only the named location is forgotten.
+    if (number != UNDEFINED_LOCATION) {
+        setLocation(static_cast<ViewObjectLocation>(number));
+        return;
+    }
+    if (location == UNDEFINED_LOCATION) return;
+    location = UNDEFINED_LOCATION;
+    setModified(ViewObjectAttribute::LOCATION);
 }
 
 } // namespace zv

@@ -54,6 +54,12 @@ class ViewObject : public Object {
     // Returns the sum of the display's results: 0 when all was drawn.
     int draw() override;
 
+    // Object's groups, then the view groups "VIEW_STRING,", "VALUE,",
+    // "BORDER,", "COLOR,", "LOCATION," and "DRAW_VALUE," by the same rules.
+    std::string serialize(std::string attr = "") override;
+    // Object's items, then the view items. Always 0.
+    int deserialize(std::string str) override;
+
     using Object::isModified;
     bool isModified() const override;
     virtual bool isModified(ViewObjectAttribute attribute) const;
@@ -87,6 +93,10 @@ class ViewObject : public Object {
     void setModified(ViewObjectAttribute attribute, bool new_modified = true);
 
   private:
+    // Whether serialize(attr) writes a view group, lowering its flag if so.
+    bool writesGroup(const std::string& attr, const char* word, ViewObjectAttribute attribute);
+    void readLocation(const std::string& text);
+
     std::string view_string;
     int value = 0;
     bool draw_value = true;

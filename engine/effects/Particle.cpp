@@ -1,7 +1,10 @@
 #include "engine/effects/Particle.h"
 
+#include <utility>
+
 #include "engine/core/EventOut.h"
 #include "engine/core/EventStep.h"
+#include "engine/core/LogManager.h"
 #include "engine/world/WorldManager.h"
 
 namespace zv {
@@ -52,6 +55,18 @@ int Particle::eventHandler(const Event* p_e) {
         return 1;
     }
     return 0;
+}
+
+std::string Particle::serialize(std::string attr) {
+    LogManager::getInstance().writeLog(
+        1, "Particle::serialize(): Warning!  Particles attributes are not serialized.");
+    return Object::serialize(std::move(attr));
+}
+
+int Particle::deserialize(std::string str) {
+    LogManager::getInstance().writeLog(
+        1, "Particle::deserialize(): Warning! Cannot deserialize particles.");
+    return Object::deserialize(std::move(str));
 }
 
 } // namespace zv

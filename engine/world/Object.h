@@ -68,6 +68,15 @@ class Object {
     // one. Returns the animation's result.
     virtual int draw();
 
+    // Writes attribute groups as "key:value," items. attr "" writes the groups
+    // modified since they were last written, "ALL" every group, any other attr
+    // the groups whose word ("POSITION,") occurs in it. Writing a group lowers
+    // its modified flag.
+    virtual std::string serialize(std::string attr = "");
+    // Reads what serialize wrote; absent keys leave their attributes as they
+    // are, and the empty string changes nothing. Always 0.
+    virtual int deserialize(std::string str);
+
     // Whether any attribute, or the given one, changed since last cleared.
     virtual bool isModified() const;
     virtual bool isModified(ObjectAttribute attribute) const;
@@ -133,6 +142,18 @@ class Object {
   private:
     // Points the direction at the current path node, keeping the speed.
     void headForCurrentNode();
+
+    // Serialization: whether serialize(attr) writes a group, lowering its
+    // flag if so, and the readers of the groups of more than one item.
+    bool writesGroup(const std::string& attr, const char* word, ObjectAttribute attribute);
+    void writeEvents(std::string& out) const;
+    void readEvents();
+    void readBox();
+    void readPosition();
+    void readVelocity();
+    void readAcceleration();
+    void readShape();
+    void readPath(const std::string& str);
 
     int id;
     std::string type = "(Undefined)";
