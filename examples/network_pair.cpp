@@ -95,20 +95,34 @@ class Mover : public zv::Object {
     }
 };
 
-// The host's director: sends the changes of every mover each step while a
-// client is connected, moves the ship by the client's keys, and ends the
-// game: on Q, or (when ending by itself) STEPS steps after the ship was
-// steered. Ending sends END and waits for the client to hang up.
-class Host : public zv::Object {
-  public:
-    Host(std::vector<Mover*> movers, bool ends_by_itself)
-        : movers(std::move(movers)), ends_by_itself(ends_by_itself) {
+// An invisible object that runs one side: it hears steps, keys and the
+// network, and gives up after GIVE_UP_STEPS steps.
+class Director : public zv::Object {
+  protected:
+    Director() {
         setSolidness(zv::SPECTRAL);
         setVisible(false);
         registerInterest(zv::STEP_EVENT);
         registerInterest(zv::KEYBOARD_EVENT);
         registerInterest(zv::NETWORK_EVENT);
     }
+
+    void countStep() {
+        if (++steps == GIVE_UP_STEPS) zv::GameManager::getInstance().setGameOver();
+    }
+
+  private:
+    int steps = 0;
+};
+
+// The host's director: sends the changes of every mover each step while a
+// client is connected, moves the ship by the client's keys, and ends the
+// game: on Q, or (when ending by itself) STEPS steps after the ship was
+// steered. Ending sends END and waits for the client to hang up.
+class Host : public Director {
+  public:
+    Host(std::vector<Mover*> movers, bool ends_by_itself)
+        : movers(std::move(movers)), ends_by_itself(ends_by_itself) {}
 
     int eventHandler(const zv::Event* p_e) override {
         if (p_e->getType() == zv::STEP_EVENT) return step();
@@ -130,7 +144,7 @@ class Host : public zv::Object {
 
   private:
     int step() {
-        if (++steps == GIVE_UP_STEPS) zv::GameManager::getInstance().setGameOver();
+        countStep();
         if (network().getNumConnections() == 0 || ended) return 1;
         // A client that falls behind makes the host wait: meanwhile the
         // changes gather in the movers' modified flags, not in a queue.
@@ -176,7 +190,6 @@ class Host : public zv::Object {
 
     std::vector<Mover*> movers;
     bool ends_by_itself;
-    int steps = 0;
     int steps_to_end = 0;
     bool ended = false;
 };
@@ -196,19 +209,13 @@ class Copy : public zv::Object {
 // The client's director: mirrors the host's movers and sends its A and D
 // keys back. Scripted keys hold D down from the first message on, for a
 // while, as a player would.
-class Client : public zv::Object {
+class Client : public Director {
   public:
-    explicit Client(bool scripted_keys) : scripted_keys(scripted_keys) {
-        setSolidness(zv::SPECTRAL);
-        setVisible(false);
-        registerInterest(zv::STEP_EVENT);
-        registerInterest(zv::KEYBOARD_EVENT);
-        registerInterest(zv::NETWORK_EVENT);
-    }
+    explicit Client(bool scripted_keys) : scripted_keys(scripted_keys) {}
 
     int eventHandler(const zv::Event* p_e) override {
         if (p_e->getType() == zv::STEP_EVENT) {
-            if (++steps == GIVE_UP_STEPS) zv::GameManager::getInstance().setGameOver();
+            countStep();
             return 1;
         }
         if (p_e->getType() == zv::KEYBOARD_EVENT) {
@@ -255,7 +262,6 @@ class Client : public zv::Object {
     }
 
     bool scripted_keys;
-    int steps = 0;
     int messages = 0;
     std::map<int, Copy*> copies;
 };
