@@ -200,11 +200,13 @@ int NetworkManager::genDataEvents(int sock_index) {
     if (waiting < MESSAGE_HEADER_BYTES) return hung_up ? closeHungUp(sock_index, waiting) : 0;
 
     int32_t length = 0;
-    if (platform::peekBytes(connection.sock, &length, MESSAGE_HEADER_BYTES) == -1) {
+    const int peeked = platform::peekBytes(connection.sock, &length, MESSAGE_HEADER_BYTES);
+    if (peeked == -1) {
         log().writeLog("NetworkManager::genDataEvents(): Error! recv() returned:");
         writeErrorText();
         return -1;
     }
+    if (peeked < MESSAGE_HEADER_BYTES) return 0;
     // A length no message can have: the stream cannot be read any further.
     if (length < MESSAGE_HEADER_BYTES || length > connection.max_message) {
         log().writeLog("NetworkManager::genDataEvents(): Error! Sock index %d sent a message "
