@@ -12,6 +12,7 @@
 #include "engine/core/Platform.h"
 #include "engine/display/DisplayManager.h"
 #include "engine/display/InputManager.h"
+#include "engine/net/NetworkManager.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/text/Config.h"
 #include "engine/world/WorldManager.h"
@@ -59,6 +60,28 @@ void seedRandom(int seed) {
     std::srand(static_cast<unsigned>(seed));
 }
 
+// Accepts a waiting peer, then announces the complete messages of every
+// connection, round after round while messages keep coming, for at most a
+// fifth of the frame.
+void serveNetwork(int frame_time) {
+    NetworkManager& network = NetworkManager::getInstance();
+    if (network.isServer()) network.accept();
+    const int deadline = static_cast<int>(frame_time * 0.2f * 1000);
+    const Clock clock;
+    while (network.getNumConnections() > 0) {
+        bool produced = false;
+        // A handler may close connections: the count is read every time.
+        for (int sock_index = 0; sock_index < network.getNumConnections(); sock_index++)
+            if (network.genDataEvents(sock_index) == 1) produced = true;
+        if (!produced) return;
+        if (clock.split() >= deadline) {
+            LogManager::getInstance().writeLog(
+                "GameManager::run(): Warning! Residual network data.");
+            return;
+        }
+    }
+}
+
 } // namespace
 
 GameManager::GameManager() {
@@ -91,12 +114,14 @@ int GameManager::startUp() {
     frame_time = config.getFrameTime();
     log.writeLog(5, "GameManager::startUp(): frame time is %d", frame_time);
 
-    // The Network manager (with networking on) starts after input, and the
-    // Path manager after the world.
+    // The Path manager starts after the world.
     if (startManager(DisplayManager::getInstance(), "Error starting display manager!",
                      "Display manager started.") != 0 ||
         startManager(InputManager::getInstance(), "Error starting input manager!",
                      "Input manager started.") != 0 ||
+        (config.getNetworking() &&
+         startManager(NetworkManager::getInstance(), "Error starting network manager!",
+                      "Network manager started.") != 0) ||
         startManager(ResourceManager::getInstance(), "Error starting resource manager!",
                      "Resource manager started.") != 0 ||
         startManager(WorldManager::getInstance(), "Error starting world manager!",
@@ -128,9 +153,11 @@ void GameManager::shutDown() {
                      "GameManager()::shutDown(): Warning! timeEndPeriod() cannot accept 1 msec.");
 
     // The start-up order reversed: the Path manager stops here, before the
-    // world; the Network manager (with networking on) before input.
+    // world.
     stopManager(WorldManager::getInstance(), "World manager stopped");
     stopManager(ResourceManager::getInstance(), "Resource manager stopped");
+    if (Config::getInstance().getNetworking())
+        stopManager(NetworkManager::getInstance(), "Network manager stopped");
     stopManager(InputManager::getInstance(), "Input manager stopped");
     stopManager(DisplayManager::getInstance(), "Display manager stopped");
 
@@ -150,6 +177,7 @@ void GameManager::run() {
     WorldManager& world = WorldManager::getInstance();
     DisplayManager& display = DisplayManager::getInstance();
     InputManager& input = InputManager::getInstance();
+    const bool networking = Config::getInstance().getNetworking();
     log.writeLog(1, "GameManager::run(): starting game loop");
     game_over = false;
     step_count = 0;
@@ -160,6 +188,7 @@ void GameManager::run() {
         onEvent(&step);
         display.swapBuffers();
         input.getInput();
+        if (networking) serveNetwork(frame_time);
         world.update();
         world.draw();
         adjust = sleepRestOfFrame(clock, adjust);

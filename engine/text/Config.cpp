@@ -144,6 +144,7 @@ void Config::loadConfig(std::string config) {
     read("grid_height", setInt, grid_height);
     read("quadtree_depth", setInt, quadtree_depth);
     read("quadtree_threshold", setInt, quadtree_threshold);
+    read("max_message_size", setPositive, max_message_size);
 }
 
 void Config::printConfig() const {

@@ -42,6 +42,9 @@ class Config {
     /// 0 seeds the random generator from the time, -1 does not seed it.
     int getRandomSeed() const { return random_seed; }
     bool getNetworking() const { return networking; }
+    // Longest network message accepted from a peer, in bytes, its 4-byte
+    // header included.
+    int getMaxMessageSize() const { return max_message_size; }
 
     /// Every setting back to its built-in default (for tests and restarts).
     void reset();
@@ -74,6 +77,7 @@ class Config {
     int quadtree_depth = 10;
     int grid_width = 20;
     int grid_height = 8;
+    int max_message_size = 65536;
 };
 
 } // namespace zv

@@ -15,6 +15,8 @@
 #include "engine/display/EventKeyboard.h"
 #include "engine/display/EventMouse.h"
 #include "engine/display/InputManager.h"
+#include "engine/net/EventNetwork.h"
+#include "engine/net/NetworkManager.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/text/attributeText.h"
 #include "engine/text/match.h"
@@ -36,15 +38,14 @@ int takeId() {
     return next_id < INT_MAX ? next_id++ : next_id;
 }
 
-// The manager that produces the event type, or null while that manager does
-// not exist yet (network events).
+// The manager that produces the event type.
 Manager* managerFor(const std::string& event_type) {
     if (event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT)
         return &InputManager::getInstance();
     if (event_type == STEP_EVENT) return &GameManager::getInstance();
-    if (event_type == "zv-network" || event_type == "zv-custom-network" ||
-        event_type == "zv-keyboard-network" || event_type == "zv-mouse-network")
-        return nullptr;
+    if (event_type == NETWORK_EVENT || event_type == CUSTOM_NETWORK_EVENT ||
+        event_type == KEYBOARD_NETWORK_EVENT || event_type == MOUSE_NETWORK_EVENT)
+        return &NetworkManager::getInstance();
     return &WorldManager::getInstance();
 }
 

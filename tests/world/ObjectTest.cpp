@@ -145,8 +145,6 @@ TEST_F(ObjectTest, RegisterInterest_RefusesTypesNoObjectMayAskFor) {
         {"zv-out",
          {"WorldManager::isValid(): Event zv-out handled automatically.",
           "Manager(WorldManager)::registerInterest(): Event 'zv-out' not valid for this Manager"}},
-        {"zv-mouse-network",
-         {"Object::registerInterest(): no manager handles event 'zv-mouse-network'"}},
     };
     auto p_o = new Probe;
     p_o->clearModified();
