@@ -35,6 +35,10 @@ long allocations = 0;
 
 } // namespace
 
+// The replacements below allocate with malloc and free with free, a match
+// GCC cannot see through the replaced operators.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     allocations++;
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -139,12 +143,17 @@ class EngineSide : public Side {
     void draw(const Screen& screen) override {
         zv::DisplayManager& display = zv::DisplayManager::getInstance();
         display.setBatched(batched);
+        const long before = allocations;
         for (const Cell& cell : screen)
             display.drawCh(zv::Vector(cell.x, cell.y), cell.ch, cell.color);
+        drawing_allocations += allocations - before;
         // The batch reaches the window at the swap: send it now, so the
         // picture can be read before the swap.
         display.setBatched(batched);
     }
+
+    // What the character drawing itself allocated, frames added up.
+    long drawing_allocations = 0;
 
   private:
     bool batched;
@@ -301,13 +310,16 @@ void comparePictures(const char* screen_name, std::vector<Side*>& sides, const S
     }
 }
 
-void runScreen(const char* screen_name, std::vector<Side*>& sides, const Screen& screen) {
+// The engine is sides[0].
+void runScreen(const char* screen_name, EngineSide& engine, std::vector<Side*>& sides,
+               const Screen& screen) {
     comparePictures(screen_name, sides, screen);
     for (Side* side : sides)
         timeRound(*side, screen); // fills the glyph caches and the batch
 
     std::vector<std::vector<double>> wall(sides.size()), cpu(sides.size());
     long engine_allocations = 0;
+    engine.drawing_allocations = 0;
     for (int round = 0; round < ROUNDS; round++) {
         // Each round starts with another side, so none always runs on the
         // heels of the same one.
@@ -330,8 +342,11 @@ void runScreen(const char* screen_name, std::vector<Side*>& sides, const Screen&
         std::printf("  %-9s wall %6.2f  cpu %6.2f  cpu / engine's %5.2f (median of rounds)\n",
                     sides[i]->name, median(wall[i]), median(cpu[i]), median(speedup));
     }
-    std::printf("  engine allocations once warm: %.2f per frame\n",
-                static_cast<double>(engine_allocations) / (ROUNDS * FRAMES_PER_ROUND));
+    const double frames = ROUNDS * FRAMES_PER_ROUND;
+    std::printf("  engine allocations once warm, per frame: %.2f in drawing the characters, "
+                "%.2f in the swap (the batch's draw call, SFML's display and clear)\n",
+                engine.drawing_allocations / frames,
+                (engine_allocations - engine.drawing_allocations) / frames);
 }
 
 } // namespace
@@ -363,8 +378,8 @@ int main() {
 
     std::printf("draw_grid: %d x %d cells, vertical sync off, glyph scale %.4f\n", COLUMNS, ROWS,
                 geometry.glyph_scale);
-    runScreen("full screen", sides, fullScreen());
-    runScreen("game-like", sides, gameScreen());
+    runScreen("full screen", engine, sides, fullScreen());
+    runScreen("game-like", engine, sides, gameScreen());
     display.setBatched(true);
     display.shutDown();
     return 0;
