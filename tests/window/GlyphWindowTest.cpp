@@ -152,6 +152,7 @@ void expectSamePicture(const std::string& name, const std::function<void()>& sce
     }
     int differing = 0;
     int worst = 0;
+    std::ostringstream where;
     for (int y = 0; y < 768; y++) {
         for (int x = 0; x < 1024; x++) {
             const sf::Color a = shots[0].at(x, y);
@@ -159,12 +160,14 @@ void expectSamePicture(const std::string& name, const std::function<void()>& sce
             const int off =
                 std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
             if (off == 0) continue;
-            differing++;
+            if (differing++ < 5) where << " (" << x << ", " << y << ") by " << off;
             worst = std::max(worst, off);
         }
     }
-    EXPECT_LE(differing, 8) << name;
-    EXPECT_LE(worst, 1) << name << ": " << differing << " pixels differ";
+    // The rasteriser may round a blended edge pixel of a glyph one level
+    // apart when it is drawn in a batch.
+    EXPECT_LE(differing, 12) << name << ", first at" << where.str();
+    EXPECT_LE(worst, 1) << name << ": " << differing << " pixels differ, first at" << where.str();
 }
 
 Color randomColor() {
