@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include <SFML/Graphics/CircleShape.hpp>
-#include <SFML/Graphics/RenderWindow.hpp>
 
 #include "engine/core/LogManager.h"
 #include "engine/display/DisplayManager.h"
