@@ -85,9 +85,9 @@ std::vector<std::string> redDifferences(const Screenshot& a, const Screenshot& b
 }
 
 TEST_F(GlyphWindowTest, Neighbours_NeverCutAGlyph) {
-    // Two copies of the block: one on whole cells, one at half a cell, as
-    // moving objects are drawn.
-    const Vector corners[] = {Vector(2, 1), Vector(40.5f, 12)};
+    // Two copies of the block: one on whole cells, one between cells on
+    // both axes, as moving objects are drawn.
+    const Vector corners[] = {Vector(2, 1), Vector(40.5f, 12.3f)};
     for (int red_class = 0; red_class < 4; red_class++) {
         for (const Vector& corner : corners)
             drawBlock(corner, red_class, true);
