@@ -1,17 +1,26 @@
-// A full 80 x 24 screen of characters drawn through the engine (drawCh per
-// cell, then swapBuffers) against the least plain SFML can do for the same
-// picture: one reused rectangle and one reused text, two draws per cell,
-// then display and clear. Rounds of the two alternate in one run, so both
-// see the same machine load; the report is the ratio of the medians.
+// Frames of characters drawn four ways into the same window, in alternating
+// rounds in one run so that all see the same machine load:
+//   engine     drawCh per character, then swapBuffers (one draw call);
+//   reference  the engine drawing every character as its own two draws;
+//   per cell   plain SFML, one reused rectangle and text, two draws a cell;
+//   array      plain SFML, every cell's fill and glyph in one vertex array.
+// Two screens: every cell of the 80 x 24 grid, and a game-like field of
+// about 500 characters at fractional positions. All four draw the same
+// picture, which is checked before timing. Also counts what the engine
+// allocates per frame once warm.
 //
 // Needs an X display and the font at the working directory: run it from
 // the project root through bench/draw_grid.sh.
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <new>
+#include <string>
 #include <vector>
 
 #include <SFML/Graphics.hpp>
@@ -21,65 +30,215 @@
 
 namespace {
 
+// Every allocation of the process, to show the engine makes none per frame.
+long allocations = 0;
+
+} // namespace
+
+// The replacements below allocate with malloc and free with free, a match
+// GCC cannot see through the replaced operators.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    allocations++;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
 constexpr int COLUMNS = 80;
 constexpr int ROWS = 24;
 constexpr int FRAMES_PER_ROUND = 5;
-constexpr int ROUNDS = 41;
+constexpr int ROUNDS = 31;
 
-// The same picture on both sides: every printable character, every colour
-// but black.
-char cellChar(int x, int y) {
-    return static_cast<char>(' ' + (x + y * COLUMNS) % 95);
-}
-zv::Color cellColor(int x, int y) {
-    return static_cast<zv::Color>(1 + (x + y) % 7);
-}
+struct Cell {
+    float x; // world cells
+    float y;
+    char ch;
+    zv::Color color;
+};
+using Screen = std::vector<Cell>;
 
-void engineFrame() {
-    zv::DisplayManager& display = zv::DisplayManager::getInstance();
+// Every cell of the grid: random printable characters (blanks included)
+// in random colours but black.
+Screen fullScreen() {
+    std::srand(1);
+    Screen screen;
     for (int y = 0; y < ROWS; y++)
         for (int x = 0; x < COLUMNS; x++)
-            display.drawCh(zv::Vector(x, y), cellChar(x, y), cellColor(x, y));
-    display.swapBuffers();
+            screen.push_back({static_cast<float>(x), static_cast<float>(y),
+                              static_cast<char>(' ' + std::rand() % 95),
+                              static_cast<zv::Color>(1 + std::rand() % 7)});
+    return screen;
 }
 
-// Plain SFML drawing the same picture into the same window: the window,
-// its context and its buffer swap cost both sides alike, so only the
-// drawing code differs.
-class PlainGrid {
+void addString(Screen& screen, float x, float y, const std::string& text, zv::Color color) {
+    for (size_t i = 0; i < text.size(); i++)
+        screen.push_back({x + i, y, text[i], color});
+}
+
+// What the game shows mid-wave: a score, 36 enemies of two rows, the
+// hero, bullets and stars, most of it between whole cells.
+Screen gameScreen() {
+    std::srand(2);
+    Screen screen;
+    addString(screen, 69, 0, "Points 100", zv::YELLOW);
+    for (int i = 0; i < 36; i++) {
+        const float x = 3.3f + (i % 12) * 6.4f;
+        const float y = 2.5f + (i / 12) * 3;
+        addString(screen, x, y, "<(o)>", i % 2 ? zv::RED : zv::MAGENTA);
+        addString(screen, x, y + 1, "/'|'\\", zv::WHITE);
+    }
+    addString(screen, 38.6f, 20, " /^\\ ", zv::GREEN);
+    addString(screen, 38.6f, 21, "<###>", zv::GREEN);
+    addString(screen, 38.6f, 22, " ' ' ", zv::GREEN);
+    for (int i = 0; i < 30; i++)
+        screen.push_back({5.5f + i * 2.4f, 12.0f + i % 7 + 0.4f, '|', zv::CYAN});
+    for (int i = 0; i < 80; i++)
+        screen.push_back({static_cast<float>(std::rand() % COLUMNS),
+                          static_cast<float>(std::rand() % ROWS), '.', zv::BLUE});
+    return screen;
+}
+
+// The engine's cell geometry, which the plain sides copy.
+struct Geometry {
+    float cell_width;
+    float cell_height;
+    float glyph_scale;
+    sf::Vector2f glyph_offset;
+    unsigned int character_size;
+
+    sf::Vector2f pixel(const Cell& cell) const {
+        return sf::Vector2f(cell.x * cell_width, cell.y * cell_height);
+    }
+    sf::FloatRect fill(const Cell& cell) const {
+        const sf::Vector2f p = pixel(cell);
+        return sf::FloatRect(p.x - cell_width / 10, p.y + cell_height / 5, cell_width, cell_height);
+    }
+    sf::Vector2f glyphOrigin(const Cell& cell) const {
+        const sf::Vector2f p = pixel(cell);
+        return sf::Vector2f(std::floor(p.x + glyph_offset.x), std::floor(p.y + glyph_offset.y));
+    }
+};
+
+// A way of drawing a screen into the window, without showing it.
+class Side {
   public:
-    explicit PlainGrid(sf::RenderWindow& target)
-        : window(target), cell(sf::Vector2f(1024.f / COLUMNS, 768.f / ROWS)) {
-        font.loadFromFile("zv-font.ttf");
-        cell.setFillColor(sf::Color::Black);
-        text.setFont(font);
-        text.setStyle(sf::Text::Bold);
-        text.setCharacterSize(25);
+    explicit Side(const char* side_name) : name(side_name) {}
+    virtual ~Side() = default;
+    virtual void draw(const Screen& screen) = 0;
+    const char* name;
+};
+
+class EngineSide : public Side {
+  public:
+    EngineSide(const char* side_name, bool side_batched) : Side(side_name), batched(side_batched) {}
+    void draw(const Screen& screen) override {
+        zv::DisplayManager& display = zv::DisplayManager::getInstance();
+        display.setBatched(batched);
+        const long before = allocations;
+        for (const Cell& cell : screen)
+            display.drawCh(zv::Vector(cell.x, cell.y), cell.ch, cell.color);
+        drawing_allocations += allocations - before;
+        // The batch reaches the window at the swap: send it now, so the
+        // picture can be read before the swap.
+        display.setBatched(batched);
     }
 
-    void frame() {
-        const sf::Vector2f size = cell.getSize();
-        for (int y = 0; y < ROWS; y++) {
-            for (int x = 0; x < COLUMNS; x++) {
-                const float px = x * size.x;
-                const float py = y * size.y;
-                cell.setPosition(px - size.x / 10, py + size.y / 5);
-                window.draw(cell);
-                text.setString(sf::String(cellChar(x, y)));
-                text.setPosition(px, py);
-                text.setFillColor(zv::colorToSFML(cellColor(x, y)));
-                window.draw(text);
-            }
+    // What the character drawing itself allocated, frames added up.
+    long drawing_allocations = 0;
+
+  private:
+    bool batched;
+};
+
+// Plain SFML, as the engine drew before batching: two draws per cell.
+class PerCellSide : public Side {
+  public:
+    PerCellSide(sf::RenderWindow& target, const sf::Font& font, const Geometry& cells)
+        : Side("per cell"), window(target), geometry(cells),
+          fill(sf::Vector2f(cells.cell_width, cells.cell_height)) {
+        fill.setFillColor(sf::Color::Black);
+        text.setFont(font);
+        text.setStyle(sf::Text::Bold);
+        text.setCharacterSize(cells.character_size);
+        text.setScale(cells.glyph_scale, 1);
+    }
+    void draw(const Screen& screen) override {
+        for (const Cell& cell : screen) {
+            const sf::FloatRect area = geometry.fill(cell);
+            fill.setPosition(area.left, area.top);
+            window.draw(fill);
+            text.setString(sf::String(cell.ch));
+            text.setPosition(geometry.glyphOrigin(cell));
+            text.setFillColor(zv::colorToSFML(cell.color));
+            window.draw(text);
         }
-        window.display();
-        window.clear(sf::Color::Black);
     }
 
   private:
     sf::RenderWindow& window;
-    sf::Font font;
-    sf::RectangleShape cell;
+    const Geometry& geometry;
+    sf::RectangleShape fill;
     sf::Text text;
+};
+
+// Plain SFML, the least it takes for the same picture in one draw call:
+// per cell its fill (textured from the font's white corner) and its glyph,
+// as sf::Text lays it out, in one vertex array.
+class ArraySide : public Side {
+  public:
+    ArraySide(sf::RenderWindow& target, const sf::Font& cell_font, const Geometry& cells)
+        : Side("array"), window(target), font(cell_font), geometry(cells) {
+        vertices.setPrimitiveType(sf::Triangles);
+    }
+    void draw(const Screen& screen) override {
+        vertices.clear();
+        for (const Cell& cell : screen) {
+            const sf::FloatRect area = geometry.fill(cell);
+            quad(area.left, area.top, area.left + area.width, area.top + area.height,
+                 sf::FloatRect(1, 1, 0, 0), sf::Color::Black);
+            if (cell.ch == ' ') continue;
+            const sf::Glyph& glyph =
+                font.getGlyph(static_cast<unsigned char>(cell.ch), geometry.character_size, true);
+            const sf::Vector2f origin = geometry.glyphOrigin(cell);
+            const float s = geometry.glyph_scale;
+            const float top = origin.y + geometry.character_size + glyph.bounds.top - 1;
+            const sf::IntRect& t = glyph.textureRect;
+            quad(origin.x + s * (glyph.bounds.left - 1), top,
+                 origin.x + s * (glyph.bounds.left + glyph.bounds.width + 1),
+                 top + glyph.bounds.height + 2,
+                 sf::FloatRect(t.left - 1, t.top - 1, t.width + 2, t.height + 2),
+                 zv::colorToSFML(cell.color));
+        }
+        window.draw(vertices, &font.getTexture(geometry.character_size));
+    }
+
+  private:
+    void quad(float left, float top, float right, float bottom, const sf::FloatRect& uv,
+              sf::Color color) {
+        const sf::Vector2f a(left, top), b(right, top), c(left, bottom), d(right, bottom);
+        const sf::Vector2f ua(uv.left, uv.top), ub(uv.left + uv.width, uv.top),
+            uc(uv.left, uv.top + uv.height), ud(uv.left + uv.width, uv.top + uv.height);
+        vertices.append(sf::Vertex(a, color, ua));
+        vertices.append(sf::Vertex(b, color, ub));
+        vertices.append(sf::Vertex(c, color, uc));
+        vertices.append(sf::Vertex(c, color, uc));
+        vertices.append(sf::Vertex(b, color, ub));
+        vertices.append(sf::Vertex(d, color, ud));
+    }
+
+    sf::RenderWindow& window;
+    const sf::Font& font;
+    const Geometry& geometry;
+    sf::VertexArray vertices;
 };
 
 // Milliseconds per frame over one round: wall time, and the CPU time of
@@ -96,11 +255,17 @@ double cpuMilliseconds() {
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-Timing timeRound(const std::function<void()>& frame) {
+// One frame: draw, then show and clear as the engine's swap does.
+void frame(Side& side, const Screen& screen) {
+    side.draw(screen);
+    zv::DisplayManager::getInstance().swapBuffers();
+}
+
+Timing timeRound(Side& side, const Screen& screen) {
     const double cpu_start = cpuMilliseconds();
     const auto wall_start = std::chrono::steady_clock::now();
     for (int i = 0; i < FRAMES_PER_ROUND; i++)
-        frame();
+        frame(side, screen);
     const std::chrono::duration<double, std::milli> wall =
         std::chrono::steady_clock::now() - wall_start;
     return {wall.count() / FRAMES_PER_ROUND, (cpuMilliseconds() - cpu_start) / FRAMES_PER_ROUND};
@@ -111,32 +276,77 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// The per-round measures of one side.
-struct Rounds {
-    std::vector<double> wall_ms;
-    std::vector<double> cpu_ms;
-
-    void add(Timing t) {
-        wall_ms.push_back(t.wall_ms);
-        cpu_ms.push_back(t.cpu_ms);
-    }
-};
-
-// Engine over plain, round by round: both ran under the same load.
-std::vector<double> ratios(const std::vector<double>& engine, const std::vector<double>& plain) {
-    std::vector<double> result;
-    for (size_t i = 0; i < engine.size(); i++)
-        result.push_back(engine[i] / plain[i]);
-    return result;
+// The picture a side draws, read back before it is shown.
+sf::Image picture(Side& side, const Screen& screen) {
+    sf::RenderWindow& window = *zv::DisplayManager::getInstance().getWindow();
+    side.draw(screen);
+    sf::Texture texture;
+    texture.create(window.getSize().x, window.getSize().y);
+    texture.update(window);
+    zv::DisplayManager::getInstance().swapBuffers();
+    return texture.copyToImage();
 }
 
-void report(const char* measure, const std::vector<double>& engine,
-            const std::vector<double>& plain) {
-    std::printf("  %s: engine %.2f ms/frame, plain %.2f ms/frame (medians, best %.2f / %.2f); "
-                "engine / plain %.3f (median of round ratios)\n",
-                measure, median(engine), median(plain),
-                *std::min_element(engine.begin(), engine.end()),
-                *std::min_element(plain.begin(), plain.end()), median(ratios(engine, plain)));
+// How many pixels differ from the reference picture, and by how much at most.
+void comparePictures(const char* screen_name, std::vector<Side*>& sides, const Screen& screen) {
+    const sf::Image reference = picture(*sides[1], screen);
+    for (Side* side : sides) {
+        const sf::Image image = picture(*side, screen);
+        int differing = 0;
+        int worst = 0;
+        for (unsigned y = 0; y < image.getSize().y; y++) {
+            for (unsigned x = 0; x < image.getSize().x; x++) {
+                const sf::Color a = image.getPixel(x, y);
+                const sf::Color b = reference.getPixel(x, y);
+                const int off =
+                    std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                if (off == 0) continue;
+                differing++;
+                worst = std::max(worst, off);
+            }
+        }
+        std::printf("  %s picture, %-9s: %d pixels differ from the reference (at most by %d)\n",
+                    screen_name, side->name, differing, worst);
+    }
+}
+
+// The engine is sides[0].
+void runScreen(const char* screen_name, EngineSide& engine, std::vector<Side*>& sides,
+               const Screen& screen) {
+    comparePictures(screen_name, sides, screen);
+    for (Side* side : sides)
+        timeRound(*side, screen); // fills the glyph caches and the batch
+
+    std::vector<std::vector<double>> wall(sides.size()), cpu(sides.size());
+    long engine_allocations = 0;
+    engine.drawing_allocations = 0;
+    for (int round = 0; round < ROUNDS; round++) {
+        // Each round starts with another side, so none always runs on the
+        // heels of the same one.
+        for (size_t k = 0; k < sides.size(); k++) {
+            const size_t i = (round + k) % sides.size();
+            const long before = allocations;
+            const Timing t = timeRound(*sides[i], screen);
+            if (i == 0) engine_allocations += allocations - before;
+            wall[i].push_back(t.wall_ms);
+            cpu[i].push_back(t.cpu_ms);
+        }
+    }
+
+    std::printf("%s: %zu characters, %d rounds of %d frames each side, medians in ms/frame\n",
+                screen_name, screen.size(), ROUNDS, FRAMES_PER_ROUND);
+    for (size_t i = 0; i < sides.size(); i++) {
+        std::vector<double> speedup;
+        for (int round = 0; round < ROUNDS; round++)
+            speedup.push_back(cpu[i][round] / cpu[0][round]);
+        std::printf("  %-9s wall %6.2f  cpu %6.2f  cpu / engine's %5.2f (median of rounds)\n",
+                    sides[i]->name, median(wall[i]), median(cpu[i]), median(speedup));
+    }
+    const double frames = ROUNDS * FRAMES_PER_ROUND;
+    std::printf("  engine allocations once warm, per frame: %.2f in drawing the characters, "
+                "%.2f in the swap (the batch's draw call, SFML's display and clear)\n",
+                engine.drawing_allocations / frames,
+                (engine_allocations - engine.drawing_allocations) / frames);
 }
 
 } // namespace
@@ -148,32 +358,29 @@ int main() {
         std::fprintf(stderr, "draw_grid: the display manager did not start (no X display?)\n");
         return 1;
     }
-    display.getWindow()->setVerticalSyncEnabled(false);
-    PlainGrid plain(*display.getWindow());
-    const auto plainFrame = [&] { plain.frame(); };
+    sf::RenderWindow& window = *display.getWindow();
+    window.setVerticalSyncEnabled(false);
 
-    // One round each to fill the glyph caches.
-    timeRound(engineFrame);
-    timeRound(plainFrame);
+    const float cell_width = zv::charWidth();
+    const float cell_height = zv::charHeight();
+    const Geometry geometry{cell_width, cell_height, display.getGlyphScale(),
+                            display.getGlyphOffset(),
+                            static_cast<unsigned int>(zv::Config::getInstance().getFontScale() *
+                                                      std::min(cell_width, cell_height))};
+    sf::Font font;
+    if (!font.loadFromFile("zv-font.ttf")) return 1;
 
-    Rounds engine_rounds;
-    Rounds plain_rounds;
-    for (int round = 0; round < ROUNDS; round++) {
-        // Alternate which side goes first, so neither always runs on the
-        // heels of the other.
-        if (round % 2 == 0) {
-            engine_rounds.add(timeRound(engineFrame));
-            plain_rounds.add(timeRound(plainFrame));
-        } else {
-            plain_rounds.add(timeRound(plainFrame));
-            engine_rounds.add(timeRound(engineFrame));
-        }
-    }
+    EngineSide engine("engine", true);
+    EngineSide reference("reference", false);
+    PerCellSide per_cell(window, font, geometry);
+    ArraySide array(window, font, geometry);
+    std::vector<Side*> sides = {&engine, &reference, &per_cell, &array};
+
+    std::printf("draw_grid: %d x %d cells, vertical sync off, glyph scale %.4f\n", COLUMNS, ROWS,
+                geometry.glyph_scale);
+    runScreen("full screen", engine, sides, fullScreen());
+    runScreen("game-like", engine, sides, gameScreen());
+    display.setBatched(true);
     display.shutDown();
-
-    std::printf("draw_grid: %d x %d cells, %d rounds of %d frames each side, vertical sync off\n",
-                COLUMNS, ROWS, ROUNDS, FRAMES_PER_ROUND);
-    report("wall", engine_rounds.wall_ms, plain_rounds.wall_ms);
-    report("cpu ", engine_rounds.cpu_ms, plain_rounds.cpu_ms);
     return 0;
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Times a full screen of characters drawn through the engine against plain
-# SFML, on a virtual X server. Usage: bench/draw_grid.sh [build directory]
+# Times frames of characters drawn through the engine (batched and one
+# character at a time) against plain SFML (per cell and in one vertex
+# array), on a full screen and a game-like one, on a virtual X server.
+# Usage: bench/draw_grid.sh [build directory]
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"

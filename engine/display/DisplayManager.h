@@ -2,8 +2,11 @@
 /// \class zv::DisplayManager
 /// Owns the window and draws the character grid. Positions given to the
 /// drawing operations are world positions in character cells ("spaces");
-/// they are turned into view positions and then pixels. One rectangle and
-/// one text object are reused for every character drawn.
+/// they are turned into view positions and then pixels. Characters drawn
+/// during a frame are collected and reach the window in one draw call at
+/// the next swap, or earlier when something else is drawn into the window
+/// in between (drawDirect), so the order of drawing always holds. Glyphs are
+/// narrowed to fit their cells, so no neighbour's background cuts them.
 
 #include <string>
 
@@ -11,7 +14,9 @@
 
 #include "engine/core/Manager.h"
 #include "engine/core/Vector.h"
+#include "engine/display/CharacterBatch.h"
 #include "engine/display/Color.h"
+#include "engine/display/TouchedPixels.h"
 
 namespace zv {
 
@@ -34,13 +39,20 @@ class DisplayManager : public Manager {
     void shutDown() override;
 
     /// Draws one character: its cell in the background colour, then the glyph.
-    /// Returns 0, or -1 when there is no window (headless or not started).
+    /// A cell fill that cannot change a pixel (clear colour over pixels
+    /// nothing has drawn on since the last clear) is left out. Returns 0, or
+    /// -1 when there is no window (headless or not started).
     int drawCh(Vector world_pos, char ch, Color color) const;
     /// The same in a colour given as red, green and blue bytes.
     int drawCh(Vector world_pos, char ch, unsigned char r, unsigned char g, unsigned char b) const;
     /// Draws the string one character per cell, placed by just; answers as
     /// drawCh().
     int drawString(Vector world_pos, std::string str, Justification just, Color color) const;
+
+    /// Draws something other than characters into the window, above every
+    /// character drawn before it this frame. The area (window pixels) holds
+    /// every pixel it may touch. Returns -1 when there is no window.
+    int drawDirect(const sf::Drawable& drawable, const sf::FloatRect& area);
 
     /// Shows what was drawn since the last call and starts a fresh frame.
     /// Returns 0, or -1 when there is no window.
@@ -55,11 +67,26 @@ class DisplayManager : public Manager {
     /// The window's size in pixels.
     int getHorizontalPixels() const;
     int getVerticalPixels() const;
-    /// Null when headless or not started.
+    /// Null when headless or not started. Draw into it through drawDirect:
+    /// a drawing made on it directly may land under characters drawn before
+    /// it, or show through cells drawn after it.
     sf::RenderWindow* getWindow() const;
     /// How far glyphs drawn this frame are moved by the shake, pixels.
     int getShakeX() const;
     int getShakeY() const;
+
+    // Where a glyph sits in its cell: its text origin lies getGlyphOffset()
+    // pixels from the cell's corner (plus the shake), rounded down to whole
+    // pixels so every glyph looks the same at any fractional position, and
+    // the glyph is narrowed by getGlyphScale() about that origin.
+    float getGlyphScale() const;
+    sf::Vector2f getGlyphOffset() const;
+
+    // On (the default), a frame's characters reach the window in one draw
+    // call. Off, every character is drawn at once as two draw calls (its
+    // cell, then its glyph through an sf::Text): the plain way, kept as the
+    // reference the batched picture must match.
+    void setBatched(bool new_batched);
 
     DisplayManager(const DisplayManager&) = delete;
     DisplayManager& operator=(const DisplayManager&) = delete;
@@ -67,6 +94,12 @@ class DisplayManager : public Manager {
   private:
     DisplayManager();
     ~DisplayManager() override;
+
+    void placeGlyphs();
+    sf::Vector2f glyphOrigin(Vector pixel) const;
+    void drawPlain(const sf::FloatRect& cell, sf::Vector2f origin, char ch, sf::Color color) const;
+    void addToBatch(const sf::FloatRect& cell, sf::Vector2f origin, char ch, sf::Color color) const;
+    void flush() const;
 
     sf::Font font;
     sf::RenderWindow* window = nullptr;
@@ -82,6 +115,13 @@ class DisplayManager : public Manager {
     int shake_scale_y = 0;
     int shake_x = 0;
     int shake_y = 0;
+    float glyph_scale = 1;
+    sf::Vector2f glyph_offset;
+    bool batched = true;
+    // The frame being drawn: drawing a character, like drawing into the
+    // window, changes what is shown and not the manager.
+    mutable CharacterBatch batch;
+    mutable TouchedPixels touched;
 };
 
 /// Size of one character cell in pixels.

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include <SFML/Graphics/CircleShape.hpp>
-#include <SFML/Graphics/RenderWindow.hpp>
 
 #include "engine/core/LogManager.h"
 #include "engine/display/DisplayManager.h"
@@ -79,8 +78,8 @@ void Shape::setColor(unsigned char r, unsigned char g, unsigned char b) {
 }
 
 int Shape::draw(Vector position) {
-    sf::RenderWindow* p_window = DisplayManager::getInstance().getWindow();
-    if (!p_window) {
+    DisplayManager& display = DisplayManager::getInstance();
+    if (!display.getWindow()) {
         LogManager::getInstance().writeLog(5, "Shape::draw(): DisplayManager window not defined.");
         return -1;
     }
@@ -101,8 +100,8 @@ int Shape::draw(Vector position) {
     circle.setFillColor(sf::Color(red, green, blue, opacity));
     LogManager::getInstance().writeLog(20, "Shape::draw(): Drawing at (%.2f, %.2f)", pixel.getX(),
                                        pixel.getY());
-    p_window->draw(circle);
-    return 0;
+    // Through the display: the characters drawn before it must lie under it.
+    return display.drawDirect(circle, circle.getGlobalBounds());
 }
 
 } // namespace zv

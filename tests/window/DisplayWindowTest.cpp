@@ -77,14 +77,14 @@ TEST_F(DisplayWindowTest, Grid_EachGlyphShowsInItsCellAndColour) {
         SCOPED_TRACE(std::string(1, cell.ch) + " at cell (" +
                      std::to_string(int(cell.position.getX())) + ", " +
                      std::to_string(int(cell.position.getY())) + ")");
-        EXPECT_GT(ink.pixels, 40) << ink;
-        // The glyph starts in its cell and stays in its row; a bold glyph
-        // of the default size is slightly wider than a cell.
-        EXPECT_GE(ink.left, corner.getX());
+        EXPECT_GT(ink.pixels, 25) << ink;
+        // The glyph stays inside its own cell's background, which starts a
+        // tenth of a cell to the left and a fifth of a cell down.
+        EXPECT_GE(ink.left, corner.getX() - charWidth() / 10);
         EXPECT_LT(ink.left, corner.getX() + charWidth() / 2);
-        EXPECT_LT(ink.right, corner.getX() + charWidth() + 3);
-        EXPECT_GE(ink.top, corner.getY());
-        EXPECT_LT(ink.bottom, corner.getY() + charHeight());
+        EXPECT_LT(ink.right, corner.getX() + charWidth() * 0.9f);
+        EXPECT_GE(ink.top, corner.getY() + charHeight() / 5);
+        EXPECT_LT(ink.bottom, corner.getY() + charHeight() * 1.2f);
     }
     // The frame was cleared to the configured background.
     EXPECT_EQ(shot.at(0, 767), BACKGROUND);
@@ -122,7 +122,7 @@ TEST_F(DisplayWindowTest, Shake_MovesGlyphsByTheDisplacement) {
     const Vector cell(20, 10);
     ASSERT_EQ(display.drawCh(cell, '@', RED), 0);
     const Ink still = findInk(showFrame(), cell, 1, sf::Color::Red);
-    ASSERT_GT(still.pixels, 40) << still;
+    ASSERT_GT(still.pixels, 25) << still;
 
     // Scale 2 moves by 3, 1 or -1: never 0, so the glyph always moves.
     display.shake(2, 2, 1);

@@ -86,7 +86,7 @@ TEST_F(SplashWindowTest, Splash_NameStopsUprightMidScreenAndTheRocketLandsBeside
     const float first_row = 12 - 3.5f;
 
     const Ink name = showFrame("splash-name").findInk(exactly(sf::Color::Green));
-    ASSERT_GT(name.pixels, 1000) << name;
+    ASSERT_GT(name.pixels, 800) << name;
     EXPECT_GE(name.left, px(first_column));
     EXPECT_LT(name.left, px(first_column + 1));
     // Upright letters end in column 43 (the slanted ones reach 46).
@@ -96,7 +96,9 @@ TEST_F(SplashWindowTest, Splash_NameStopsUprightMidScreenAndTheRocketLandsBeside
     EXPECT_GE(name.top, py(first_row));
     EXPECT_LT(name.top, py(first_row + 1.5f));
     EXPECT_GT(name.bottom, py(first_row + 5));
-    EXPECT_LT(name.bottom, py(first_row + 6));
+    // A row's glyphs lie within its cells' backgrounds, a fifth of a cell
+    // lower than the row.
+    EXPECT_LT(name.bottom, py(first_row + 6) + charHeight() / 5);
 
     // Stopped: the next frame shows it in the same place.
     step();
@@ -122,7 +124,7 @@ TEST_F(SplashWindowTest, Splash_NameStopsUprightMidScreenAndTheRocketLandsBeside
     EXPECT_EQ(all.left, name.left);
     EXPECT_EQ(all.top, name.top);
     EXPECT_GT(all.right, rocket.left);
-    EXPECT_LT(all.bottom, py(first_row + 8));
+    EXPECT_LT(all.bottom, py(first_row + 8) + charHeight() / 5);
 }
 
 TEST_F(SplashWindowTest, ViewObject_FramedAtItsLocation) {
@@ -144,7 +146,7 @@ TEST_F(SplashWindowTest, ViewObject_FramedAtItsLocation) {
     // each end (x - 6 and x + 5), hyphens on rows 0 and 2.
     const float x = 400.0f / 6;
     const Ink score = shot.findInk(exactly(sf::Color::Yellow));
-    ASSERT_GT(score.pixels, 300) << score;
+    ASSERT_GT(score.pixels, 200) << score;
     EXPECT_GE(score.left, px(x - 6));
     EXPECT_LT(score.left, px(x - 5));
     EXPECT_GT(score.right, px(x + 5));
