@@ -12,6 +12,7 @@
 #include "engine/core/Platform.h"
 #include "engine/display/DisplayManager.h"
 #include "engine/display/InputManager.h"
+#include "engine/paths/PathManager.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/text/Config.h"
 #include "engine/world/WorldManager.h"
@@ -100,7 +101,9 @@ int GameManager::startUp() {
         startManager(ResourceManager::getInstance(), "Error starting resource manager!",
                      "Resource manager started.") != 0 ||
         startManager(WorldManager::getInstance(), "Error starting world manager!",
-                     "World manager started.") != 0)
+                     "World manager started.") != 0 ||
+        startManager(PathManager::getInstance(), "Error starting path manager!",
+                     "Path manager started.") != 0)
         return -1;
 
     WorldManager& world = WorldManager::getInstance();
@@ -129,6 +132,7 @@ void GameManager::shutDown() {
 
     // The start-up order reversed: the Path manager stops here, before the
     // world; the Network manager (with networking on) before input.
+    stopManager(PathManager::getInstance(), "Path manager stopped");
     stopManager(WorldManager::getInstance(), "World manager stopped");
     stopManager(ResourceManager::getInstance(), "Resource manager stopped");
     stopManager(InputManager::getInstance(), "Input manager stopped");
@@ -150,6 +154,7 @@ void GameManager::run() {
     WorldManager& world = WorldManager::getInstance();
     DisplayManager& display = DisplayManager::getInstance();
     InputManager& input = InputManager::getInstance();
+    PathManager& paths = PathManager::getInstance();
     log.writeLog(1, "GameManager::run(): starting game loop");
     game_over = false;
     step_count = 0;
@@ -162,6 +167,9 @@ void GameManager::run() {
         input.getInput();
         world.update();
         world.draw();
+        // Path finding gets 95 % of what is left of the frame, in whole ms.
+        const float rest = static_cast<float>(frame_time * 1000 - clock.split() - adjust);
+        paths.cycle(static_cast<int>(rest * 0.95f / 1000));
         adjust = sleepRestOfFrame(clock, adjust);
         step_count++;
     }
