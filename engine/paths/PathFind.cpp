@@ -61,6 +61,8 @@ PathFind::PathFind(Object* p_init_object, Cell init_start, Cell init_destination
     nodes.reset(new Node[cell_count]);
     open = OpenList(cell_count);
     is_closed.assign(cell_count, false);
+    blocked_epoch.assign(cell_count, 0);
+    is_blocked.assign(cell_count, false);
     for (const Cell& cell : {start, destination})
         if (!isInGrid(cell))
             LogManager::getInstance().writeLog(
@@ -70,6 +72,18 @@ PathFind::PathFind(Object* p_init_object, Cell init_start, Cell init_destination
 }
 
 int PathFind::cycleOnce() {
+    return cycleOnce(newWorldEpoch());
+}
+
+unsigned PathFind::newWorldEpoch() {
+    static unsigned last_epoch = 0;
+    // 0 stands for never asked.
+    if (++last_epoch == 0) ++last_epoch;
+    return last_epoch;
+}
+
+int PathFind::cycleOnce(unsigned world_epoch) {
+    epoch = world_epoch;
     if (!nodes) {
         LogManager::getInstance().writeLog(
             "PathFind::cycleOnce(): node graph not allocated.  Cannot find path.");
@@ -107,7 +121,16 @@ bool PathFind::isInGrid(Cell cell) const {
     return cell.x >= 0 && cell.y >= 0 && cell.x < columns && cell.y < rows;
 }
 
-bool PathFind::isBlocked(Cell cell) const {
+bool PathFind::isBlocked(Cell cell) {
+    const int index = indexOf(cell);
+    if (blocked_epoch[index] != epoch) {
+        is_blocked[index] = askWorldIfBlocked(cell);
+        blocked_epoch[index] = epoch;
+    }
+    return is_blocked[index];
+}
+
+bool PathFind::askWorldIfBlocked(Cell cell) const {
     const ObjectList collisions =
         WorldManager::getInstance().getCollisions(p_object, positionOf(cell));
     for (const Object* p_other : collisions) {
@@ -125,13 +148,8 @@ bool PathFind::touchesTarget(Cell cell) const {
 }
 
 void PathFind::expand(Cell current) {
-    // The world is asked about each of the eight cells around at most once:
-    // a diagonal step looks at both of its sides too. -1 is not asked yet.
-    signed char blocked[3][3] = {{-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}};
     auto isBlockedAt = [&](int dx, int dy) {
-        signed char& known = blocked[dy + 1][dx + 1];
-        if (known < 0) known = isBlocked(Cell{current.x + dx, current.y + dy}) ? 1 : 0;
-        return known == 1;
+        return isBlocked(Cell{current.x + dx, current.y + dy});
     };
     const float current_g = nodeAt(current).g;
     for (int dy = -1; dy <= 1; dy++) {

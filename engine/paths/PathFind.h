@@ -42,7 +42,14 @@ class PathFind {
     PathFind(Object* p_object, Cell start, Cell destination, Object* p_target = nullptr);
 
     // One expansion: NO_PATH, STILL_SEARCHING or PATH_FOUND (EventPath.h).
+    // The world is asked afresh which cells are blocked.
     int cycleOnce();
+    // The same, but reusing what earlier calls with the same world_epoch
+    // learnt about blocked cells: the caller vouches that nothing in the
+    // world changed between those calls. Epochs come from newWorldEpoch().
+    int cycleOnce(unsigned world_epoch);
+    // A number no earlier call returned, for a new state of the world.
+    static unsigned newWorldEpoch();
     // The cells from start to destination as positions, or an empty path
     // while none has been found.
     Path getPath() const;
@@ -73,7 +80,9 @@ class PathFind {
     Node& nodeAt(Cell cell) { return nodes[indexOf(cell)]; }
     bool isClosed(Cell cell) const { return is_closed[indexOf(cell)]; }
     Cell cellAt(int index) const { return Cell{index % columns, index / columns}; }
-    bool isBlocked(Cell cell) const;
+    // Asks the world, unless this world epoch asked already.
+    bool isBlocked(Cell cell);
+    bool askWorldIfBlocked(Cell cell) const;
     bool touchesTarget(Cell cell) const;
     void expand(Cell current);
     // Reaches next from a closed cell at cost g, unless a cheaper way is known.
@@ -88,6 +97,11 @@ class PathFind {
     std::unique_ptr<Node[]> nodes; // rows x columns, row by row; null if not allocated
     OpenList open;
     std::vector<bool> is_closed; // one flag per cell
+    // Per cell: the world epoch in which it was last found blocked or free
+    // (0 never), and what was found.
+    std::vector<unsigned> blocked_epoch;
+    std::vector<bool> is_blocked;
+    unsigned epoch = 0; // of the call under way
     std::vector<Cell> closed;
     bool found = false;
 };

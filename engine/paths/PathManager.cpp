@@ -52,6 +52,10 @@ void PathManager::cycle(int budget) {
     if (path_list.empty()) return;
     const Clock clock;
     const int limit = std::max(min_cycle_time, budget);
+    // Nothing in the world changes between two expansions, only in the
+    // handlers of ended searches: until one runs, every search may reuse
+    // what it learnt about blocked cells.
+    unsigned world_epoch = PathFind::newWorldEpoch();
     // The first pass runs even when no time is left, so every search moves on
     // by at least one cell each frame; a frame time under 10 ms leaves none.
     for (bool first_pass = true; !path_list.empty(); first_pass = false) {
@@ -60,8 +64,11 @@ void PathManager::cycle(int budget) {
         // The one that moves into a freed place waits for the next pass.
         for (size_t index = 0; index < path_list.size(); index++) {
             PathFind* p_path = path_list[index];
-            const int status = p_path->cycleOnce();
-            if (status != STILL_SEARCHING) report(p_path, status);
+            const int status = p_path->cycleOnce(world_epoch);
+            if (status != STILL_SEARCHING) {
+                report(p_path, status);
+                world_epoch = PathFind::newWorldEpoch();
+            }
             if (elapsedMilliseconds(clock) > limit) break;
         }
     }

@@ -4,14 +4,11 @@
 // closed list searched cell by cell. Same expansion order, same answers,
 // same paths, on random grids.
 
-#include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/paths/OpenList.h"
-#include "engine/world/ObjectList.h"
-#include "engine/world/WorldGeometry.h"
 #include "paths/PathsFixture.h"
 
 namespace zv::test::paths {
@@ -85,106 +82,6 @@ TEST(OpenListEquivalence, RandomOperationsPickTheSameCellsAsTheLinearList) {
     }
 }
 
-// The search with linear lists, written out step by step.
-struct ReferenceSearch {
-    struct Node {
-        float g = 0;
-        float f = 0;
-        Cell parent;
-    };
-
-    ReferenceSearch(Object* p_object, Cell start, Cell destination, Object* p_target, int columns,
-                    int rows)
-        : p_object(p_object), p_target(p_target), start(start), destination(destination),
-          columns(columns), rows(rows), nodes(columns * rows) {}
-
-    Node& node(Cell c) { return nodes[c.y * columns + c.x]; }
-    bool inGrid(Cell c) const { return c.x >= 0 && c.y >= 0 && c.x < columns && c.y < rows; }
-    bool isClosed(Cell c) const {
-        for (const Cell& closed_cell : closed)
-            if (closed_cell == c) return true;
-        return false;
-    }
-    int openIndex(Cell c) const {
-        for (size_t i = 0; i < open.size(); i++)
-            if (open[i] == c) return static_cast<int>(i);
-        return -1;
-    }
-    bool blocked(Cell c) const {
-        const ObjectList collisions = WorldManager::getInstance().getCollisions(p_object, at(c));
-        for (const Object* p_o : collisions)
-            if (p_o->getSolidness() == HARD)
-                return !boxContainsPoint(getWorldBox(p_o), at(destination));
-        return false;
-    }
-
-    int cycleOnce() {
-        Cell current = start;
-        if (!open.empty()) {
-            float best_f = 0;
-            for (int i = static_cast<int>(open.size()) - 1; i >= 0; i--) {
-                if (i == static_cast<int>(open.size()) - 1 || node(open[i]).f < best_f) {
-                    best_f = node(open[i]).f;
-                    current = open[i];
-                }
-            }
-        }
-        const int index = openIndex(current);
-        if (index >= 0) open.erase(open.begin() + index);
-        closed.push_back(current);
-        if (current == destination) found = true;
-        if (p_target && boxesIntersect(getWorldBox(p_object, at(current)),
-                                       getWorldBox(p_target, at(destination)))) {
-            found = true;
-            destination = current;
-        }
-        if (found) return PATH_FOUND;
-        for (int dy = -1; dy <= 1; dy++) {
-            for (int dx = -1; dx <= 1; dx++) {
-                if (dx == 0 && dy == 0) continue;
-                const Cell n{current.x + dx, current.y + dy};
-                if (!inGrid(n) || isClosed(n) || blocked(n)) continue;
-                if (dx != 0 && dy != 0 && blocked(Cell{current.x + dx, current.y}) &&
-                    blocked(Cell{current.x, current.y + dy}))
-                    continue;
-                const float tentative =
-                    std::sqrt(static_cast<float>(dx * dx + dy * dy)) + node(current).g;
-                if (openIndex(n) >= 0) {
-                    if (tentative > node(n).g) continue;
-                } else {
-                    open.push_back(n);
-                }
-                node(n).parent = current;
-                node(n).g = tentative;
-                const float ex = static_cast<float>(n.x - destination.x);
-                const float ey = static_cast<float>(n.y - destination.y);
-                node(n).f = tentative + std::sqrt(ex * ex + ey * ey);
-            }
-        }
-        return open.empty() ? NO_PATH : STILL_SEARCHING;
-    }
-
-    std::vector<Cell> path() {
-        std::vector<Cell> cells;
-        if (!found) return cells;
-        for (Cell c = destination; c != start; c = node(c).parent)
-            cells.insert(cells.begin(), c);
-        cells.insert(cells.begin(), start);
-        return cells;
-    }
-
-    Object* p_object;
-    Object* p_target;
-    Cell start;
-    Cell destination;
-    int columns;
-    int rows;
-    std::vector<Node> nodes;
-    std::vector<Cell> open;
-    std::vector<Cell> closed;
-    bool found = false;
-};
-
 Cell randomCell(int columns, int rows) {
     return Cell{randomValue() % columns, randomValue() % rows};
 }
@@ -192,7 +89,9 @@ Cell randomCell(int columns, int rows) {
 using SearchEquivalence = PathsFixture;
 
 // Walls, some as long bars and some SOFT (which never block), a mover that
-// is sometimes two cells wide, and now and then a target.
+// is sometimes two cells wide, and now and then a target. Every other search
+// runs as in one frame of the path manager: one world epoch throughout, so
+// it reuses what it learnt about blocked cells.
 TEST_F(SearchEquivalence, RandomGridsExpandInTheSameOrderAndFindTheSamePaths) {
     constexpr int COLUMNS = 24;
     constexpr int ROWS = 14;
@@ -204,21 +103,22 @@ TEST_F(SearchEquivalence, RandomGridsExpandInTheSameOrderAndFindTheSamePaths) {
         world.setBoundary(Box(Vector(0, 0), COLUMNS, ROWS));
         const int wall_count = 20 + randomValue() % 80;
         for (int i = 0; i < wall_count; i++) {
-            auto p_wall = new Wall(at(randomCell(COLUMNS, ROWS)));
+            auto p_wall = new Wall(positionOf(randomCell(COLUMNS, ROWS)));
             if (randomValue() % 5 == 0) p_wall->setBox(Box(Vector(-0.5f, -0.5f), 3.99f, 0.99f));
             if (randomValue() % 7 == 0) p_wall->setSolidness(SOFT);
         }
         const Cell from = randomCell(COLUMNS, ROWS);
         const Cell to = randomCell(COLUMNS, ROWS);
-        auto p_mover = new Wall(at(from));
+        auto p_mover = new Wall(positionOf(from));
         if (seed % 4 == 0) p_mover->setBox(Box(Vector(-0.5f, -0.5f), 1.99f, 0.99f));
-        Object* p_target = seed % 3 == 0 ? new Wall(at(to)) : nullptr;
+        Object* p_target = seed % 3 == 0 ? new Wall(positionOf(to)) : nullptr;
 
         PathFind search(p_mover, from, to, p_target);
-        ReferenceSearch reference(p_mover, from, to, p_target, COLUMNS, ROWS);
+        LinearSearch reference(p_mover, from, to, p_target, COLUMNS, ROWS);
+        const unsigned frame_epoch = PathFind::newWorldEpoch();
         int status = STILL_SEARCHING;
         while (status == STILL_SEARCHING) {
-            status = search.cycleOnce();
+            status = seed % 2 ? search.cycleOnce(frame_epoch) : search.cycleOnce();
             ASSERT_EQ(status, reference.cycleOnce()) << "seed " << seed;
         }
         EXPECT_EQ(search.getClosed(), reference.closed) << "seed " << seed;

@@ -27,7 +27,7 @@ TEST_F(PathFindTest, OpenGround_StraightAndDiagonalStepsToTheDestination) {
 
 TEST_F(PathFindTest, EnclosedDestination_ExpandsEveryReachableCellThenNoPath) {
     draw({"..........", ".S...###..", ".....#D#..", ".....###..", ".........."});
-    auto* p_walker = new Walker(at(start));
+    auto* p_walker = new Walker(positionOf(start));
     PathFind search(p_walker, start, destination);
     EXPECT_EQ(runToEnd(search), NO_PATH);
     // 50 cells, 9 of them walled in or walls.
@@ -53,7 +53,7 @@ TEST_F(PathFindTest, Diagonals_NotBetweenTwoBlockedSidesButPastOne) {
         world.shutDown();
         world.startUp();
         draw(c.grid);
-        auto* p_walker = new Walker(at(start));
+        auto* p_walker = new Walker(positionOf(start));
         PathFind search(p_walker, start, destination);
         EXPECT_EQ(runToEnd(search), PATH_FOUND) << c.name;
         EXPECT_EQ(cellsOf(search.getPath()), c.path) << c.name;
@@ -75,8 +75,8 @@ TEST_F(PathFindTest, Target_EndsTheSearchOnTheFirstCellThatTouchesIt) {
 
 TEST_F(PathFindTest, HardObjectOnTheDestination_DoesNotBlockIt) {
     draw({"S...D"});
-    auto* p_walker = new Walker(at(start));
-    new Wall(at(destination));
+    auto* p_walker = new Walker(positionOf(start));
+    new Wall(positionOf(destination));
     PathFind search(p_walker, start, destination);
     EXPECT_EQ(runToEnd(search), PATH_FOUND);
     EXPECT_EQ(cellsOf(search.getPath()).size(), 5u);
@@ -84,7 +84,7 @@ TEST_F(PathFindTest, HardObjectOnTheDestination_DoesNotBlockIt) {
 
 TEST_F(PathFindTest, MoverWiderThanTheCorridor_FindsNoPath) {
     draw({"#######", "S.....D", "#######"});
-    auto* p_walker = new Walker(at(start));
+    auto* p_walker = new Walker(positionOf(start));
     p_walker->setBox(Box(Vector(-0.5f, -1.0f), 0.99f, 1.99f));
     PathFind search(p_walker, start, destination);
     EXPECT_EQ(runToEnd(search), NO_PATH);

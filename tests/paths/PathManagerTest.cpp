@@ -54,10 +54,10 @@ TEST_F(PathManagerTest, FindPath_TheObjectWalksTheFoundPathAndDropsTheSearch) {
 
 TEST_F(PathManagerTest, NoPath_LeavesTheWalkUnderWayAlone) {
     draw({".S.###", "....#D", "....##"});
-    auto* p_walker = new Walker(at(start));
+    auto* p_walker = new Walker(positionOf(start));
     p_walker->setPath(Path({Vector(0, 0), Vector(0, 2)}));
     p_walker->setFollowPath(true);
-    p_walker->findPath(at(destination));
+    p_walker->findPath(positionOf(destination));
     while (p_walker->statuses.empty())
         paths.cycle(0);
     EXPECT_EQ(p_walker->statuses, (std::vector<int>{NO_PATH}));
@@ -86,6 +86,34 @@ TEST_F(PathManagerTest, FindPath_RefusedWhileThePathManagerIsStopped) {
     EXPECT_EQ(p_walker->getPathFind(), nullptr);
     EXPECT_TRUE(log.contains("PathManager not started!"));
     paths.startUp();
+}
+
+// The wall beside the start is gone after the first expansion: the next
+// expansion, in the next frame or the next plain call, must ask the world
+// again and find the way it opened.
+TEST_F(PathManagerTest, WallRemovedMidSearch_SeenByTheNextExpansion) {
+    for (bool through_manager : {false, true}) {
+        world.shutDown();
+        world.startUp();
+        Walker::reported.clear();
+        draw({"S#D", ".#."});
+        auto* p_walker = new Walker(positionOf(start));
+        PathFind search(p_walker, start, destination);
+        paths.addPath(&search);
+        through_manager ? paths.cycle(0) : static_cast<void>(search.cycleOnce());
+        ASSERT_EQ(search.getClosed().size(), 1u);
+
+        world.markForDelete(world.getCollisions(p_walker, Vector(1, 0)).begin()[0]);
+        world.update();
+        int status = STILL_SEARCHING;
+        while (!through_manager && status == STILL_SEARCHING)
+            status = search.cycleOnce();
+        while (through_manager && p_walker->statuses.empty())
+            paths.cycle(0);
+        EXPECT_EQ(through_manager ? p_walker->statuses[0] : status, PATH_FOUND)
+            << "through the manager: " << through_manager;
+        paths.removePath(&search);
+    }
 }
 
 TEST_F(PathManagerTest, DestroyedMidSearch_NothingPointsAtTheObjectOrTheTarget) {

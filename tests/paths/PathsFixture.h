@@ -16,6 +16,7 @@
 #include "engine/paths/PathManager.h"
 #include "engine/world/Object.h"
 #include "engine/world/WorldManager.h"
+#include "paths/LinearSearch.h"
 #include "support/LogCapture.h"
 
 namespace zv {
@@ -51,10 +52,6 @@ class Wall : public Object {
   public:
     explicit Wall(Vector where) { setPosition(where); }
 };
-
-inline Vector at(Cell cell) {
-    return Vector(static_cast<float>(cell.x), static_cast<float>(cell.y));
-}
 
 // The cells of a path, for comparing with EXPECT_EQ.
 inline std::vector<Cell> cellsOf(const Path& path) {
