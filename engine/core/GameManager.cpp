@@ -13,6 +13,7 @@
 #include "engine/display/DisplayManager.h"
 #include "engine/display/InputManager.h"
 #include "engine/net/NetworkManager.h"
+#include "engine/paths/PathManager.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/text/Config.h"
 #include "engine/world/WorldManager.h"
@@ -125,7 +126,9 @@ int GameManager::startUp() {
         startManager(ResourceManager::getInstance(), "Error starting resource manager!",
                      "Resource manager started.") != 0 ||
         startManager(WorldManager::getInstance(), "Error starting world manager!",
-                     "World manager started.") != 0)
+                     "World manager started.") != 0 ||
+        startManager(PathManager::getInstance(), "Error starting path manager!",
+                     "Path manager started.") != 0)
         return -1;
 
     WorldManager& world = WorldManager::getInstance();
@@ -152,8 +155,8 @@ void GameManager::shutDown() {
         log.writeLog(1,
                      "GameManager()::shutDown(): Warning! timeEndPeriod() cannot accept 1 msec.");
 
-    // The start-up order reversed: the Path manager stops here, before the
-    // world.
+    // The start-up order reversed.
+    stopManager(PathManager::getInstance(), "Path manager stopped");
     stopManager(WorldManager::getInstance(), "World manager stopped");
     stopManager(ResourceManager::getInstance(), "Resource manager stopped");
     if (Config::getInstance().getNetworking())
@@ -178,6 +181,7 @@ void GameManager::run() {
     DisplayManager& display = DisplayManager::getInstance();
     InputManager& input = InputManager::getInstance();
     const bool networking = Config::getInstance().getNetworking();
+    PathManager& paths = PathManager::getInstance();
     log.writeLog(1, "GameManager::run(): starting game loop");
     game_over = false;
     step_count = 0;
@@ -191,6 +195,9 @@ void GameManager::run() {
         if (networking) serveNetwork(frame_time);
         world.update();
         world.draw();
+        // Path finding gets 95 % of what is left of the frame, in whole ms.
+        const float rest = static_cast<float>(frame_time * 1000 - clock.split() - adjust);
+        paths.cycle(static_cast<int>(rest * 0.95f / 1000));
         adjust = sleepRestOfFrame(clock, adjust);
         step_count++;
     }

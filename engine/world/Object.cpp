@@ -17,6 +17,9 @@
 #include "engine/display/InputManager.h"
 #include "engine/net/EventNetwork.h"
 #include "engine/net/NetworkManager.h"
+#include "engine/paths/EventPath.h"
+#include "engine/paths/PathFind.h"
+#include "engine/paths/PathManager.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/text/attributeText.h"
 #include "engine/text/match.h"
@@ -66,6 +69,8 @@ Object::~Object() {
     // Last to first, so each removal from event_name moves nothing.
     for (int i = event_count - 1; i >= 0; i--)
         unregisterInterest(event_name[i]);
+    discardPathFind();
+    PathManager::getInstance().forgetTarget(this);
     WorldManager::getInstance().removeObject(this);
 }
 
@@ -75,8 +80,21 @@ void Object::setPosition(Vector new_position) {
     setModified(ObjectAttribute::POSITION);
 }
 
-int Object::eventHandler(const Event*) {
-    return 0;
+int Object::eventHandler(const Event* p_e) {
+    if (p_e->getType() != PATH_EVENT) return 0;
+    const auto* p_path_event = dynamic_cast<const EventPath*>(p_e);
+    if (!p_path_event) {
+        LogManager::getInstance().writeLog(
+            "Object::eventHandler(): Error! Dynamic cast to EventPath failed.");
+        return 0;
+    }
+    // No path leaves the walk under way as it is.
+    if (p_path_event->getStatus() == PATH_FOUND) {
+        setPath(p_path_event->getPath());
+        setFollowPath(true);
+    }
+    discardPathFind();
+    return 1;
 }
 
 int Object::draw() {
@@ -282,6 +300,17 @@ int Object::unregisterInterest(std::string event_type) {
     return 0;
 }
 
+int Object::findPath(Vector destination, Object* p_target) {
+    discardPathFind();
+    auto* p_search = new PathFind(this, cellOf(position), cellOf(destination), p_target);
+    if (PathManager::getInstance().addPath(p_search) == -1) {
+        delete p_search;
+        return -1;
+    }
+    p_path_find = p_search;
+    return 0;
+}
+
 void Object::followPathStep() {
     if (!follow_path) return;
     while (!path.isDone()) {
@@ -314,6 +343,14 @@ void Object::setModified(ObjectAttribute attribute, bool value) {
 
 void Object::giveBackId() {
     next_id--;
+}
+
+void Object::discardPathFind() {
+    if (!p_path_find) return;
+    // Out of the list first: the next pass must not call a deleted search.
+    PathManager::getInstance().removePath(p_path_find);
+    delete p_path_find;
+    p_path_find = nullptr;
 }
 
 void Object::headForCurrentNode() {

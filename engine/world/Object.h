@@ -17,6 +17,7 @@
 namespace zv {
 
 class Event;
+class PathFind;
 
 /// How an object takes part in collisions.
 enum Solidness {
@@ -152,6 +153,16 @@ class Object {
     void setPath(Path new_path);
     void setFollowPath(bool new_follow_path = true);
 
+    /// Starts a path search from the object's cell to the cell of destination
+    /// (a world position), around HARD objects. With a target, the search ends
+    /// as soon as the object would touch the target standing at destination.
+    /// A search already under way is dropped. When the search ends, the
+    /// default eventHandler takes the path found and follows it at the
+    /// object's speed. -1 if the PathManager is not started.
+    int findPath(Vector destination, Object* p_target = nullptr);
+    /// The search under way, or null.
+    const PathFind* getPathFind() const { return p_path_find; }
+
     /// Routes the interest to the manager that produces the event type. -1
     /// (and a log line) after MAX_OBJ_EVENTS types, or when no manager takes it.
     int registerInterest(std::string event_type);
@@ -175,6 +186,8 @@ class Object {
   private:
     // Points the direction at the current path node, keeping the speed.
     void headForCurrentNode();
+    // Takes the search under way out of the PathManager and deletes it.
+    void discardPathFind();
 
     // Serialization: whether serialize(attr) writes a group, lowering its
     // flag if so, and the readers of the groups of more than one item.
@@ -205,6 +218,7 @@ class Object {
     std::string event_name[MAX_OBJ_EVENTS];
     bool modified[ATTRIBUTE_COUNT];
     Shape shape;
+    PathFind* p_path_find = nullptr; // owned; the search under way
     Path path;
     bool follow_path = false;
     bool avoid_collisions = false;

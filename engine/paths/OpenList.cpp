@@ -1,0 +1,62 @@
+#include "engine/paths/OpenList.h"
+
+namespace zv {
+
+OpenList::OpenList(int cell_count) : slot_of(cell_count, -1) {
+}
+
+void OpenList::push(int cell, float f) {
+    heap.push_back(Entry{f, next_order++, cell});
+    slot_of[cell] = getCount() - 1;
+    siftUp(getCount() - 1);
+}
+
+void OpenList::lower(int cell, float f) {
+    const int slot = slot_of[cell];
+    heap[slot].f = f;
+    siftUp(slot);
+}
+
+int OpenList::pop() {
+    if (heap.empty()) return -1;
+    const int best = heap.front().cell;
+    slot_of[best] = -1;
+    const Entry last = heap.back();
+    heap.pop_back();
+    if (heap.empty()) return best;
+    place(0, last);
+    siftDown(0);
+    return best;
+}
+
+void OpenList::place(int slot, Entry entry) {
+    slot_of[entry.cell] = slot;
+    heap[slot] = entry;
+}
+
+void OpenList::siftUp(int slot) {
+    const Entry moving = heap[slot];
+    while (slot > 0) {
+        const int parent = (slot - 1) / 2;
+        if (!isBetter(moving, heap[parent])) break;
+        place(slot, heap[parent]);
+        slot = parent;
+    }
+    place(slot, moving);
+}
+
+void OpenList::siftDown(int slot) {
+    const Entry moving = heap[slot];
+    const int count = getCount();
+    while (true) {
+        int child = 2 * slot + 1;
+        if (child >= count) break;
+        if (child + 1 < count && isBetter(heap[child + 1], heap[child])) child++;
+        if (!isBetter(heap[child], moving)) break;
+        place(slot, heap[child]);
+        slot = child;
+    }
+    place(slot, moving);
+}
+
+} // namespace zv

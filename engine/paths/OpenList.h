@@ -1,0 +1,50 @@
+#pragma once
+// The cells a path search has reached but not yet expanded, kept as a binary
+// heap with an index from cell to heap slot. Cells are numbers from 0 to the
+// cell count - 1. The best cell is the one with the smallest f; among equal f
+// the one reached most recently wins, so the heap picks exactly the cell a
+// scan of the cells in the order they were reached, from the last to the
+// first, keeping only strictly smaller f, would pick.
+
+#include <vector>
+
+namespace zv {
+
+class OpenList {
+  public:
+    explicit OpenList(int cell_count = 0);
+
+    bool isEmpty() const { return heap.empty(); }
+    int getCount() const { return static_cast<int>(heap.size()); }
+    bool contains(int cell) const { return slot_of[cell] >= 0; }
+
+    // Adds a cell that is not in the list; it counts as reached after every
+    // cell added before it.
+    void push(int cell, float f);
+    // Gives a cell in the list a smaller or equal f. It keeps its place in the
+    // order of reaching.
+    void lower(int cell, float f);
+    // Removes the best cell and returns it; -1 when the list is empty.
+    int pop();
+
+  private:
+    struct Entry {
+        float f;
+        int order; // when the cell was reached: larger is more recent
+        int cell;
+    };
+
+    // Whether a is chosen before b.
+    static bool isBetter(const Entry& a, const Entry& b) {
+        return a.f < b.f || (a.f == b.f && a.order > b.order);
+    }
+    void place(int slot, Entry entry);
+    void siftUp(int slot);
+    void siftDown(int slot);
+
+    std::vector<Entry> heap;
+    std::vector<int> slot_of; // heap slot of each cell, -1 when not in the list
+    int next_order = 0;
+};
+
+} // namespace zv

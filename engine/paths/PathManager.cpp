@@ -1,0 +1,100 @@
+#include "engine/paths/PathManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Clock.h"
+#include "engine/core/GameManager.h"
+#include "engine/core/LogManager.h"
+#include "engine/paths/EventPath.h"
+#include "engine/paths/PathFind.h"
+#include "engine/world/Object.h"
+
+namespace zv {
+
+namespace {
+
+int elapsedMilliseconds(const Clock& clock) {
+    return clock.split() / 1000;
+}
+
+// Hands the end of a search to its object, whose handler usually removes
+// the search from the list and deletes it: p_path is not touched afterwards.
+void report(PathFind* p_path, int status) {
+    const EventPath event(status, p_path->getPath());
+    p_path->getObject()->eventHandler(&event);
+}
+
+} // namespace
+
+PathManager::PathManager() {
+    setType("PathManager");
+}
+
+PathManager& PathManager::getInstance() {
+    static PathManager instance;
+    return instance;
+}
+
+int PathManager::startUp() {
+    if (isStarted()) return alreadyStarted();
+    min_cycle_time = GameManager::getInstance().getFrameTime() / 10;
+    Manager::startUp();
+    LogManager::getInstance().writeLog(5, "PathManager::startUp(): successfully started.");
+    return 0;
+}
+
+void PathManager::shutDown() {
+    Manager::shutDown();
+    LogManager::getInstance().writeLog(5, "PathManager::shutDown(): successfully stopped.");
+}
+
+void PathManager::cycle(int budget) {
+    if (path_list.empty()) return;
+    const Clock clock;
+    const int limit = std::max(min_cycle_time, budget);
+    // Nothing in the world changes between two expansions, only in the
+    // handlers of ended searches: until one runs, every search may reuse
+    // what it learnt about blocked cells.
+    unsigned world_epoch = PathFind::newWorldEpoch();
+    // The first pass runs even when no time is left, so every search moves on
+    // by at least one cell each frame; a frame time under 10 ms leaves none.
+    for (bool first_pass = true; !path_list.empty(); first_pass = false) {
+        if (!first_pass && elapsedMilliseconds(clock) >= limit) break;
+        // The size is read again each time: handlers remove ended searches.
+        // The one that moves into a freed place waits for the next pass.
+        for (size_t index = 0; index < path_list.size(); index++) {
+            PathFind* p_path = path_list[index];
+            const int status = p_path->cycleOnce(world_epoch);
+            if (status != STILL_SEARCHING) {
+                report(p_path, status);
+                world_epoch = PathFind::newWorldEpoch();
+            }
+            if (elapsedMilliseconds(clock) > limit) break;
+        }
+    }
+    if (elapsedMilliseconds(clock) > limit)
+        LogManager::getInstance().writeLog(5, "PathManager::cycle(): cycle time %d exceeded.",
+                                           limit);
+}
+
+int PathManager::addPath(PathFind* p_path) {
+    if (!isStarted()) return notStarted();
+    if (!p_path) return -1;
+    path_list.push_back(p_path);
+    return 0;
+}
+
+int PathManager::removePath(PathFind* p_path) {
+    if (!p_path) return -1;
+    const auto kept_end = std::remove(path_list.begin(), path_list.end(), p_path);
+    if (kept_end == path_list.end()) return -1;
+    path_list.erase(kept_end, path_list.end());
+    return 0;
+}
+
+void PathManager::forgetTarget(const Object* p_o) {
+    for (PathFind* p_path : path_list)
+        if (p_path->getTarget() == p_o) p_path->forgetTarget();
+}
+
+} // namespace zv

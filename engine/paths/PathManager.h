@@ -1,0 +1,49 @@
+#pragma once
+// Runs the path searches under way, one expansion each in turn, in the time
+// the game loop leaves at the end of each frame (at least a tenth of the frame
+// time), and reports each search that ends to its object with an EventPath.
+// Times are in milliseconds. The searches are not owned: each belongs to its
+// object, which adds it here and removes it when it ends or when the object
+// goes.
+
+#include <vector>
+
+#include "engine/core/Manager.h"
+
+namespace zv {
+
+class Object;
+class PathFind;
+
+class PathManager : public Manager {
+  public:
+    static PathManager& getInstance();
+
+    // Takes the least time of a cycle from the game manager's frame time.
+    int startUp() override;
+    // Leaves the searches in the list: their objects still own them.
+    void shutDown() override;
+
+    // Works on the searches for at most max(min_cycle_time, budget) ms.
+    void cycle(int budget);
+    // Appends a search; -1 if the manager is not started or p_path is null.
+    int addPath(PathFind* p_path);
+    // Removes every occurrence; -1 if p_path is null or not in the list.
+    int removePath(PathFind* p_path);
+    // The object is going: no search may aim at it any longer.
+    void forgetTarget(const Object* p_o);
+
+    int getPathCount() const { return static_cast<int>(path_list.size()); }
+    int getMinCycleTime() const { return min_cycle_time; }
+
+    PathManager(const PathManager&) = delete;
+    PathManager& operator=(const PathManager&) = delete;
+
+  private:
+    PathManager();
+
+    std::vector<PathFind*> path_list;
+    int min_cycle_time = 0;
+};
+
+} // namespace zv
