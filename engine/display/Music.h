@@ -14,8 +14,9 @@ class Music {
     Music(const Music&) = delete;
     Music& operator=(const Music&) = delete;
 
-    // Opens the file for streaming; any format SFML audio reads. Writes
-    // nothing: the caller reports.
+    // Opens the file for streaming; any format SFML audio reads. A path that
+    // is no regular file is refused with a log line before the decoder sees
+    // it; other failures write nothing: the caller reports.
     int loadMusic(const std::string& filename);
 
     void setLabel(std::string new_label);

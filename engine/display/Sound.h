@@ -17,7 +17,9 @@ class Sound {
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;
 
-    // Any format SFML audio reads. Writes nothing: the caller reports.
+    // Any format SFML audio reads. A path that is no regular file (a
+    // directory, a device) is refused with a log line before the decoder
+    // sees it; other failures write nothing: the caller reports.
     int loadSound(const std::string& filename);
 
     void setLabel(std::string new_label);
