@@ -20,6 +20,7 @@ namespace {
 constexpr int STYLE_DEFAULT = 5; // title bar and close button, no resizing
 constexpr int STYLE_FULLSCREEN = 8;
 
+// printf into a string: a warning is kept as text until the log is open.
 std::string format(const char* text_format, ...) __attribute__((format(printf, 1, 2)));
 
 std::string format(const char* text_format, ...) {
