@@ -1,6 +1,7 @@
 // Arbitrary bytes as the configuration file and as configuration text: never
-// a crash, and the settings that are divided or slept on stay sane.
+// a crash, and every number stays within its range.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -21,13 +22,27 @@ void removeConfigFile() {
     std::remove(config_path.c_str());
 }
 
+bool within(int value, int min, int max) {
+    return value >= min && value <= max;
+}
+
 void checkSane(const zv::Config& config) {
-    const bool sane = config.getWindowHorizontalPixels() > 0 &&
-                      config.getWindowVerticalPixels() > 0 &&
-                      config.getWindowHorizontalChars() > 0 &&
-                      config.getWindowVerticalChars() > 0 && config.getFrameTime() >= 0 &&
-                      std::isfinite(config.getFontScale()) && config.getFontScale() > 0;
+    const int horizontal_pixels = config.getWindowHorizontalPixels();
+    const int vertical_pixels = config.getWindowVerticalPixels();
+    const int horizontal_chars = config.getWindowHorizontalChars();
+    const int vertical_chars = config.getWindowVerticalChars();
+    const float scale = config.getFontScale();
+    const bool sane = within(horizontal_pixels, 1, zv::MAX_WINDOW_PIXELS) &&
+                      within(vertical_pixels, 1, zv::MAX_WINDOW_PIXELS) &&
+                      within(horizontal_chars, 1, horizontal_pixels) &&
+                      within(vertical_chars, 1, vertical_pixels) &&
+                      within(config.getFrameTime(), 0, zv::MAX_FRAME_TIME) &&
+                      std::isfinite(scale) && scale > 0 && scale <= zv::MAX_FONT_SCALE;
     if (!sane) std::abort();
+    // The glyph size the display computes from these, truncated as it does.
+    const float cell = std::min(static_cast<float>(horizontal_pixels) / horizontal_chars,
+                                static_cast<float>(vertical_pixels) / vertical_chars);
+    if (static_cast<int>(scale * cell) > zv::MAX_CHARACTER_SIZE) std::abort();
 }
 
 } // namespace

@@ -17,12 +17,16 @@ GameStart::GameStart() {
 
 int GameStart::eventHandler(const zv::Event* p_e) {
     if (p_e->getType() != zv::KEYBOARD_EVENT) return 0;
-    switch (static_cast<const zv::EventKeyboard*>(p_e)->getKey()) {
+    const auto* p_keyboard = static_cast<const zv::EventKeyboard*>(p_e);
+    switch (p_keyboard->getKey()) {
     case zv::Keyboard::P:
         start();
         break;
     case zv::Keyboard::Q:
-        zv::GameManager::getInstance().setGameOver(true);
+        // Held or released, a Q from before the screen came back gave up
+        // the game; only a new press quits.
+        if (p_keyboard->getKeyboardAction() == zv::KEY_PRESSED) q_from_game = false;
+        if (!q_from_game) zv::GameManager::getInstance().setGameOver(true);
         break;
     default:
         break;
@@ -48,4 +52,5 @@ void GameStart::start() {
     if (music) music->pause();
     // Hidden and deaf until the game-over screen: a held P starts one game.
     setActive(false);
+    q_from_game = true;
 }

@@ -53,6 +53,14 @@ void writeWorkingDirectory() {
     log.writeLog(1, "  %s", directory);
 }
 
+// Whether a stop signal (Ctrl-C, kill) asks the program to end; says so.
+bool stopSignalled() {
+    if (!platform::stopRequested()) return false;
+    LogManager::getInstance().writeLog(
+        "GameManager::run(): Note! Stop signal received. Setting game over.");
+    return true;
+}
+
 void seedRandom(int seed) {
     // 0 asks for a different game each run; -1 for the C library's default sequence.
     if (seed == 0) seed = static_cast<int>(std::time(nullptr));
@@ -96,6 +104,7 @@ GameManager& GameManager::getInstance() {
 
 int GameManager::startUp() {
     if (isStarted()) return alreadyStarted();
+    platform::catchStopSignals();
     Config& config = Config::getInstance();
     config.loadConfig("");
 
@@ -108,6 +117,10 @@ int GameManager::startUp() {
     log.writeLog("** Zorvane version %.2f **", ENGINE_VERSION);
     log.writeLog("** Game engine started **");
     log.writeLog("****************************************************");
+    config.logStartUpWarnings();
+    // Until the engine runs, a failure is shown on the terminal too: the
+    // player may never look into the log.
+    log.setEchoToTerminal(true);
     config.printConfig();
     writeWorkingDirectory();
     log.writeLog(1, "Log Manager started.");
@@ -145,12 +158,14 @@ int GameManager::startUp() {
     game_over = false;
     Manager::startUp();
     log.writeLog(1, "GameManager successfully started.");
+    log.setEchoToTerminal(false);
     return 0;
 }
 
 void GameManager::shutDown() {
     setGameOver();
     LogManager& log = LogManager::getInstance();
+    log.setEchoToTerminal(false);
     if (platform::releaseTimerResolution(1) == platform::TIMER_NOT_SUPPORTED)
         log.writeLog(1,
                      "GameManager()::shutDown(): Warning! timeEndPeriod() cannot accept 1 msec.");
@@ -186,7 +201,8 @@ void GameManager::run() {
     game_over = false;
     step_count = 0;
     int adjust = 0;
-    while (!game_over) {
+    // A stop signal ends this loop, and every later one at once.
+    while (!game_over && !stopSignalled()) {
         clock.delta();
         const EventStep step(step_count);
         onEvent(&step);

@@ -2,8 +2,13 @@
 /// \class zv::LogManager
 /// The engine's one log file. Every line starts with the local time and the
 /// game loop's step count. Before start-up and after shut-down lines go to
-/// standard error, so nothing written is ever lost.
+/// standard error, so nothing written is ever lost. Each line reaches the file
+/// as soon as it is written, so a crash or a kill keeps everything before it.
+/// Control characters in a message are written escaped ("\x01"; a tab stays),
+/// so every message stays one line of text.
 
+#include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 
 #include "engine/core/Manager.h"
@@ -22,8 +27,7 @@ class LogManager : public Manager {
     /// printf-style; returns the message's length, or -1 if a write failed.
     int writeLog(const char* format, ...) const __attribute__((format(printf, 2, 3)));
     /// Written only when level <= the log level; returns 0 when left out.
-    int writeLog(int level, const char* format, ...) const
-        __attribute__((format(printf, 3, 4)));
+    int writeLog(int level, const char* format, ...) const __attribute__((format(printf, 3, 4)));
 
     /// Lines written with a level above this one are left out; 0 at start.
     void setLogLevel(int level) { log_level = level; }
@@ -34,6 +38,10 @@ class LogManager : public Manager {
     /// step count.
     void setLogTimeString(bool on) { log_time_string = on; }
     void setLogStepCount(bool on) { log_step_count = on; }
+    // While on, lines written without a level (warnings, errors) are also
+    // shown on standard error: for start-up, when a failure must reach the
+    // player who never opens the log.
+    void setEchoToTerminal(bool on) { echo_to_terminal = on; }
 
     LogManager(const LogManager&) = delete;
     LogManager& operator=(const LogManager&) = delete;
@@ -42,12 +50,15 @@ class LogManager : public Manager {
     LogManager();
     ~LogManager() override;
 
-    int writeLine(const char* format, va_list args) const;
+    int writeLine(bool levelled, const char* format, va_list args) const;
+    // One line: the prefixes, the message (length characters), a line feed.
+    bool writeLineTo(FILE* stream, const char* message, std::size_t length) const;
 
     bool do_flush = false;
     int log_level = 0;
     bool log_time_string = true;
     bool log_step_count = true;
+    bool echo_to_terminal = false;
     FILE* file = nullptr;
 };
 

@@ -1,11 +1,23 @@
 #include "engine/core/Platform.h"
 
 #include <cerrno>
+#include <csignal>
 #include <ctime>
 #include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zv::platform {
+
+namespace {
+
+volatile std::sig_atomic_t stop_requested = 0;
+
+void onStopSignal(int /*signal*/) {
+    stop_requested = 1;
+}
+
+} // namespace
 
 int64_t nowMicroseconds() {
     timespec now{};
@@ -16,8 +28,9 @@ int64_t nowMicroseconds() {
 void sleepMilliseconds(int milliseconds) {
     if (milliseconds <= 0) return;
     timespec remaining{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
-    // A signal cuts the sleep short; carry on with what is left of it.
-    while (nanosleep(&remaining, &remaining) == -1 && errno == EINTR) {
+    // A signal cuts the sleep short; carry on with what is left of it,
+    // unless it asked the program to stop.
+    while (nanosleep(&remaining, &remaining) == -1 && errno == EINTR && !stop_requested) {
     }
 }
 
@@ -32,6 +45,30 @@ int releaseTimerResolution(int /*milliseconds*/) {
 
 bool workingDirectory(char* buffer, std::size_t size) {
     return getcwd(buffer, size) != nullptr;
+}
+
+bool isIrregularFile(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
+void catchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    // The first signal asks; the handler then reverts to the default, so a
+    // second one ends a program that hangs.
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool stopRequested() {
+    return stop_requested != 0;
+}
+
+void clearStopRequest() {
+    stop_requested = 0;
 }
 
 void keepFreedMemoryForReuse() {

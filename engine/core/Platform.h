@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include <SFML/Window/Keyboard.hpp>
 
@@ -15,7 +16,8 @@ constexpr int TIMER_NOT_SUPPORTED = 97;
 
 /// Microseconds from a steady clock that never runs backwards.
 int64_t nowMicroseconds();
-/// Sleeps for at least the given number of milliseconds (may oversleep).
+/// Sleeps for at least the given number of milliseconds (may oversleep), or
+/// until a stop is requested.
 void sleepMilliseconds(int milliseconds);
 /// Asks for a timer resolution of the given milliseconds; 0 when granted,
 /// TIMER_NOT_SUPPORTED otherwise. Linux timers are fine-grained already.
@@ -24,6 +26,20 @@ int requestTimerResolution(int milliseconds);
 int releaseTimerResolution(int milliseconds);
 /// Writes the working directory into buffer; false if it does not fit.
 bool workingDirectory(char* buffer, std::size_t size);
+/// Whether the path names something that exists but is no regular file (a
+/// directory, a device, a pipe): decoders given one can read forever. A
+/// missing path answers false: opening it fails cleanly.
+bool isIrregularFile(const std::string& path);
+
+/// From this call on, an interrupt (Ctrl-C) or a termination request only
+/// asks the program to stop: stopRequested() then answers true, and the game
+/// loop ends through the normal shut-down. A second such signal ends the
+/// process at once, for a program that no longer reaches its loop.
+void catchStopSignals();
+/// Whether a stop signal came since the last clearStopRequest(). Stays true:
+/// every game loop run after the signal ends at once, too.
+bool stopRequested();
+void clearStopRequest();
 /// Keeps memory the process frees for reuse instead of giving it back to the
 /// system at once. Graphics drivers that render in software allocate and free
 /// a frame-sized buffer at every buffer swap; giving those pages back and

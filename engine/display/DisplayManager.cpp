@@ -102,9 +102,11 @@ int DisplayManager::startUp() {
     log.writeLog(5, "DisplayManager::startUp(): window resolution (%d, %d) pixels.",
                  static_cast<int>(desktop.width), static_cast<int>(desktop.height));
 
+    const std::string title = config.getWindowTitle(); // UTF-8; ASCII reads the same
     window = new (std::nothrow) sf::RenderWindow(
         sf::VideoMode(window_horizontal_pixels, window_vertical_pixels, 32),
-        sf::String(config.getWindowTitle()), static_cast<sf::Uint32>(config.getWindowStyle()));
+        sf::String::fromUtf8(title.begin(), title.end()),
+        static_cast<sf::Uint32>(config.getWindowStyle()));
     if (!window || !window->isOpen()) {
         log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
         delete window;

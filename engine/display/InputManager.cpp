@@ -201,6 +201,7 @@ int InputManager::startUp() {
             return -1;
         }
         if (sf::RenderWindow* window = display.getWindow()) {
+            has_focus = window->hasFocus();
             window->setKeyRepeatEnabled(false);
             log.writeLog(2, "InputManager::startUp(): Keyboard repeated disabled.");
         } else {
@@ -234,12 +235,21 @@ void InputManager::getInput() {
     sf::Event event;
     while (window->pollEvent(event))
         if (!handleEvent(event)) return;
+    // Keys and buttons are read from the whole display: without the focus
+    // they belong to another window, and any held here are forgotten.
+    if (!has_focus) return;
     sendHeldButtons(*window);
     sendHeldKeys();
 }
 
-bool InputManager::handleEvent(const sf::Event& event) const {
+bool InputManager::handleEvent(const sf::Event& event) {
     switch (event.type) {
+    case sf::Event::GainedFocus:
+        has_focus = true;
+        break;
+    case sf::Event::LostFocus:
+        has_focus = false;
+        break;
     case sf::Event::Closed:
         LogManager::getInstance().writeLog(
             1, "InputManager::getInput(): Window close event. Setting game over.");
@@ -259,7 +269,7 @@ bool InputManager::handleEvent(const sf::Event& event) const {
                   event.mouseButton.y);
         break;
     default:
-        // Button releases, the wheel, text, resizing and focus are not reported.
+        // Button releases, the wheel, text and resizing are not reported.
         break;
     }
     return true;

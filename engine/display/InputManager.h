@@ -3,7 +3,9 @@
 /// Turns the window's input into keyboard and mouse events once per frame:
 /// first presses, releases, moves and clicks in the order they arrived, then
 /// the mouse buttons and keys being held. Keys arrive as the engine's key
-/// codes, mouse positions in character cells of the window.
+/// codes, mouse positions in character cells of the window. Held keys and
+/// buttons are sampled only while the window has the focus: what is typed
+/// into another application is not the game's.
 
 #include <string>
 
@@ -34,9 +36,10 @@ class InputManager : public Manager {
 
     /// Sends this frame's keyboard and mouse events; does nothing headless.
     void getInput();
-    /// Sends the engine event for one window event. Returns false for a
-    /// window close: game over is set and the frame's other input is dropped.
-    bool handleEvent(const sf::Event& event) const;
+    /// Sends the engine event for one window event, or notes a change of
+    /// focus. Returns false for a window close: game over is set and the
+    /// frame's other input is dropped.
+    bool handleEvent(const sf::Event& event);
 
     /// The event for an SFML key event, with the engine key set and the
     /// action still undefined.
@@ -53,6 +56,9 @@ class InputManager : public Manager {
     void sendMouse(MouseAction action, MouseButton button, int pixel_x, int pixel_y) const;
     void sendHeldButtons(const sf::Window& window) const;
     void sendHeldKeys() const;
+
+    // Whether the window has the keyboard focus, as its focus events last said.
+    bool has_focus = false;
 };
 
 } // namespace zv

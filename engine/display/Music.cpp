@@ -3,10 +3,16 @@
 #include <utility>
 
 #include "engine/core/LogManager.h"
+#include "engine/core/Platform.h"
 
 namespace zv {
 
 int Music::loadMusic(const std::string& filename) {
+    if (platform::isIrregularFile(filename)) {
+        LogManager::getInstance().writeLog("Music::loadMusic(): Error! '%s' is not a regular file.",
+                                           filename.c_str());
+        return -1;
+    }
     return music.openFromFile(filename) ? 0 : -1;
 }
 

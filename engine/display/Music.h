@@ -15,9 +15,10 @@ class Music {
     Music(const Music&) = delete;
     Music& operator=(const Music&) = delete;
 
-    /// Opens the file for streaming; any format SFML audio reads. 0, or -1
-    /// when it cannot be opened. Writes
-    /// nothing: the caller reports.
+    /// Opens the file for streaming; any format SFML audio reads: 0, or -1
+    /// when it cannot be opened. A path that
+    /// is no regular file is refused with a log line before the decoder sees
+    /// it; other failures write nothing: the caller reports.
     int loadMusic(const std::string& filename);
 
     void setLabel(std::string new_label);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/LogManager.h"
+#include "engine/core/Platform.h"
 
 namespace zv {
 
@@ -11,6 +12,11 @@ Sound::~Sound() {
 }
 
 int Sound::loadSound(const std::string& filename) {
+    if (platform::isIrregularFile(filename)) {
+        LogManager::getInstance().writeLog("Sound::loadSound(): Error! '%s' is not a regular file.",
+                                           filename.c_str());
+        return -1;
+    }
     if (!sound_buffer.loadFromFile(filename)) return -1;
     sound.setBuffer(sound_buffer);
     return 0;

@@ -18,8 +18,10 @@ class Sound {
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;
 
-    /// Reads the whole file; any format SFML audio reads. 0, or -1 when it
-    /// cannot be read. Writes nothing: the caller reports.
+    /// Reads the whole file; any format SFML audio reads: 0, or -1 when it
+    /// cannot be read. A path that is no regular file (a
+    /// directory, a device) is refused with a log line before the decoder
+    /// sees it; other failures write nothing: the caller reports.
     int loadSound(const std::string& filename);
 
     void setLabel(std::string new_label);

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <new>
 
 #include "engine/core/LogManager.h"
 #include "engine/text/match.h"
-#include "engine/text/readInt.h"
 #include "engine/text/toString.h"
 
 namespace zv {
@@ -20,69 +20,105 @@ namespace {
 constexpr int STYLE_DEFAULT = 5; // title bar and close button, no resizing
 constexpr int STYLE_FULLSCREEN = 8;
 
-// Each setter below receives a non-empty value; a value it rejects leaves
-// the setting as it was.
+// printf into a string: a warning is kept as text until the log is open.
+std::string format(const char* text_format, ...) __attribute__((format(printf, 1, 2)));
 
-void setInt(const char*, const std::string& value, int& setting) {
-    setting = readInt(value);
+std::string format(const char* text_format, ...) {
+    va_list args;
+    va_start(args, text_format);
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, text_format, args);
+    std::string text(static_cast<std::size_t>(std::max(length, 0)), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, text_format, again);
+    va_end(again);
+    va_end(args);
+    return text;
 }
 
-// Window sizes and character counts are divided by when drawing.
-void setPositive(const char* key, const std::string& value, int& setting) {
-    const int number = readInt(value);
-    if (number <= 0) {
-        LogManager::getInstance().writeLog("loadConfig(): Warning! %s must be positive, keeping %d",
-                                           key, setting);
-        return;
-    }
-    setting = number;
+std::string notANumber(const char* key, const std::string& value, const std::string& previous) {
+    return format("loadConfig(): Warning! %s '%s' is not a number, keeping %s", key, value.c_str(),
+                  previous.c_str());
 }
 
-// The loop sleeps for what is left of the frame time; 0 means never sleep.
-void setNotNegative(const char* key, const std::string& value, int& setting) {
-    const int number = readInt(value);
-    if (number < 0) {
-        LogManager::getInstance().writeLog(
-            "loadConfig(): Warning! %s must not be negative, keeping %d", key, setting);
-        return;
-    }
-    setting = number;
+// Each setter below receives a non-empty value. It answers the empty string
+// when it took the value, else the warning for it; the setting then stays as
+// it was.
+
+// A whole number read as atoi reads it (leading blanks, a sign, the digits up
+// to the first other character: '33ms' is 33), but text that does not start
+// with one is no number at all.
+std::string setIntIn(const char* key, const std::string& value, int& setting, long long min,
+                     long long max) {
+    const char* start = value.c_str();
+    char* end = nullptr;
+    const long long number = std::strtoll(start, &end, 10);
+    if (end == start) return notANumber(key, value, toString(setting));
+    if (number < min || number > max)
+        return format("loadConfig(): Warning! %s must be %lld to %lld, keeping %d", key, min, max,
+                      setting);
+    setting = static_cast<int>(number);
+    return "";
+}
+
+template <int MIN, int MAX>
+std::string setInRange(const char* key, const std::string& value, int& setting) {
+    return setIntIn(key, value, setting, MIN, MAX);
+}
+
+std::string setInt(const char* key, const std::string& value, int& setting) {
+    return setInRange<INT_MIN, INT_MAX>(key, value, setting);
 }
 
 // The character size is the font scale times the cell size.
-void setFontScale(const char* key, const std::string& value, float& setting) {
-    // atof narrowed to float; strtod is the same without atof's undefined overflow.
-    const float scale = static_cast<float>(std::strtod(value.c_str(), nullptr));
-    if (!std::isfinite(scale) || scale <= 0) {
-        LogManager::getInstance().writeLog("loadConfig(): Warning! %s must be positive, keeping %g",
-                                           key, static_cast<double>(setting));
-        return;
-    }
-    setting = scale;
+std::string setFontScale(const char* key, const std::string& value, float& setting) {
+    const char* start = value.c_str();
+    char* end = nullptr;
+    const double scale = std::strtod(start, &end);
+    if (end == start) return notANumber(key, value, toString(setting));
+    // Checked before narrowing: a double beyond float's range has no float value.
+    if (!(scale > 0 && scale <= MAX_FONT_SCALE))
+        return format("loadConfig(): Warning! %s must be above 0 and at most %g, keeping %g", key,
+                      static_cast<double>(MAX_FONT_SCALE), static_cast<double>(setting));
+    setting = static_cast<float>(scale);
+    return "";
 }
 
-void setString(const char*, const std::string& value, std::string& setting) {
+std::string setString(const char*, const std::string& value, std::string& setting) {
     setting = value;
+    return "";
 }
 
-void setBool(const char*, const std::string& value, bool& setting) {
+std::string setBool(const char*, const std::string& value, bool& setting) {
     setting = value == "true";
+    return "";
 }
 
-void setColor(const char*, const std::string& value, Color& setting) {
-    if (!colorFromWord(value, setting))
-        LogManager::getInstance().writeLog("loadConfig(): Unsupported window color '%s'",
-                                           value.c_str());
+std::string setColor(const char*, const std::string& value, Color& setting) {
+    if (colorFromWord(value, setting)) return "";
+    return format("loadConfig(): Unsupported window color '%s'", value.c_str());
 }
 
-void setStyle(const char*, const std::string& value, int& setting) {
-    if (value == "fullscreen")
+std::string setStyle(const char*, const std::string& value, int& setting) {
+    if (value == "fullscreen") {
         setting = STYLE_FULLSCREEN;
-    else if (value == "default")
+        return "";
+    }
+    if (value == "default") {
         setting = STYLE_DEFAULT;
-    else
-        LogManager::getInstance().writeLog("loadConfig(): Unsupported window style '%s'",
-                                           value.c_str());
+        return "";
+    }
+    return format("loadConfig(): Unsupported window style '%s'", value.c_str());
+}
+
+// Cells narrower than a pixel cannot be drawn: at most one character per
+// pixel. Answers the warning when it had to bring chars down.
+std::string keepWithin(const char* chars_key, int& chars, const char* pixels_key, int pixels) {
+    if (chars <= pixels) return "";
+    const std::string warning = format("loadConfig(): Warning! %s %d is more than %s %d, using %d",
+                                       chars_key, chars, pixels_key, pixels, pixels);
+    chars = pixels;
+    return warning;
 }
 
 } // namespace
@@ -123,14 +159,16 @@ void Config::loadConfig(std::string config) {
     // An absent key or an empty value keeps the setting as it is.
     const auto read = [this](const char* key, auto set, auto& setting) {
         const std::string value = lookUp(key);
-        if (!value.empty()) set(key, value, setting);
+        if (value.empty()) return;
+        const std::string warning = set(key, value, setting);
+        if (!warning.empty()) warn(warning);
     };
-    read("frame_time", setNotNegative, frame_time);
+    read("frame_time", setInRange<0, MAX_FRAME_TIME>, frame_time);
     read("font_scale", setFontScale, font_scale);
-    read("window_horizontal_pixels", setPositive, window_horizontal_pixels);
-    read("window_vertical_pixels", setPositive, window_vertical_pixels);
-    read("window_horizontal_chars", setPositive, window_horizontal_chars);
-    read("window_vertical_chars", setPositive, window_vertical_chars);
+    read("window_horizontal_pixels", setInRange<1, MAX_WINDOW_PIXELS>, window_horizontal_pixels);
+    read("window_vertical_pixels", setInRange<1, MAX_WINDOW_PIXELS>, window_vertical_pixels);
+    read("window_horizontal_chars", setInRange<1, MAX_WINDOW_PIXELS>, window_horizontal_chars);
+    read("window_vertical_chars", setInRange<1, MAX_WINDOW_PIXELS>, window_vertical_chars);
     read("window_background_color", setColor, window_background_color);
     read("window_style", setStyle, window_style);
     read("window_title", setString, window_title);
@@ -140,11 +178,14 @@ void Config::loadConfig(std::string config) {
     read("logfile", setString, logfile);
     read("random_seed", setInt, random_seed);
     read("networking", setBool, networking);
-    read("grid_width", setInt, grid_width);
-    read("grid_height", setInt, grid_height);
-    read("quadtree_depth", setInt, quadtree_depth);
-    read("quadtree_threshold", setInt, quadtree_threshold);
-    read("max_message_size", setPositive, max_message_size);
+    read("grid_width", setInRange<1, MAX_GRID_CELLS>, grid_width);
+    read("grid_height", setInRange<1, MAX_GRID_CELLS>, grid_height);
+    read("quadtree_depth", setInRange<1, MAX_QUADTREE_DEPTH>, quadtree_depth);
+    read("quadtree_threshold", setInRange<1, MAX_QUADTREE_THRESHOLD>, quadtree_threshold);
+    read("max_message_size", setInRange<MIN_MESSAGE_SIZE, MAX_MESSAGE_SIZE>, max_message_size);
+
+    keepCharactersWithinPixels();
+    keepCharacterSizeRenderable();
 }
 
 void Config::printConfig() const {
@@ -179,6 +220,40 @@ void Config::reset() {
 
 std::string Config::lookUp(std::string key) const {
     return match(config_string, key);
+}
+
+void Config::warn(const std::string& warning) {
+    LogManager& log = LogManager::getInstance();
+    log.writeLog("%s", warning.c_str());
+    if (!log.isStarted()) early_warnings.push_back(warning);
+}
+
+void Config::logStartUpWarnings() {
+    for (const std::string& warning : early_warnings)
+        LogManager::getInstance().writeLog("%s", warning.c_str());
+    early_warnings.clear();
+}
+
+void Config::keepCharactersWithinPixels() {
+    // Checked once every setting is read: a file may change either side.
+    for (const std::string& warning :
+         {keepWithin("window_horizontal_chars", window_horizontal_chars, "window_horizontal_pixels",
+                     window_horizontal_pixels),
+          keepWithin("window_vertical_chars", window_vertical_chars, "window_vertical_pixels",
+                     window_vertical_pixels)})
+        if (!warning.empty()) warn(warning);
+}
+
+void Config::keepCharacterSizeRenderable() {
+    const float cell_side =
+        std::min(static_cast<float>(window_horizontal_pixels) / window_horizontal_chars,
+                 static_cast<float>(window_vertical_pixels) / window_vertical_chars);
+    if (font_scale * cell_side <= MAX_CHARACTER_SIZE) return;
+    const float largest = MAX_CHARACTER_SIZE / cell_side;
+    warn(format("loadConfig(): Warning! font_scale %g makes characters of more than %d pixels, "
+                "using %g",
+                static_cast<double>(font_scale), MAX_CHARACTER_SIZE, static_cast<double>(largest)));
+    font_scale = largest;
 }
 
 } // namespace zv

@@ -1,13 +1,35 @@
 #pragma once
 /// \class zv::Config
 /// The engine's start-up settings, read once from "zv-config.txt" (or the file
-/// named by ZORVANE_CONFIG) as a key-value list, or given as text.
+/// named by ZORVANE_CONFIG) as a key-value list, or given as text. Every number
+/// has a range; a value outside it, or text that is no number, is refused with
+/// a warning and the setting keeps its previous value.
 
 #include <string>
+#include <vector>
 
 #include "engine/display/Color.h"
 
 namespace zv {
+
+// The ranges of the numeric settings. A window side holds at least one
+// character per pixel and at most what a real screen shows (an 8K screen is
+// 7680 pixels wide).
+constexpr int MAX_WINDOW_PIXELS = 8192;
+// Milliseconds; 0 runs the loop flat out.
+constexpr int MAX_FRAME_TIME = 10000;
+// The largest glyph, in pixels, drawn: font scale times the smaller cell side.
+// The font renders every glyph ahead at this size, so it bounds the memory.
+constexpr int MAX_CHARACTER_SIZE = 512;
+constexpr float MAX_FONT_SCALE = 10.0f;
+// The spatial-index settings are stored only; these keep them sensible.
+constexpr int MAX_QUADTREE_THRESHOLD = 1000;
+constexpr int MAX_QUADTREE_DEPTH = 20;
+constexpr int MAX_GRID_CELLS = 1000;
+/// Bytes, header included: a message is at least its 4-byte header, and at
+/// most what a peer may make the engine hold for one connection.
+constexpr int MIN_MESSAGE_SIZE = 4;
+constexpr int MAX_MESSAGE_SIZE = 16 * 1024 * 1024;
 
 class Config {
   public:
@@ -20,6 +42,9 @@ class Config {
     void loadConfig(std::string config = "");
     /// Writes the settings to the log.
     void printConfig() const;
+    // loadConfig runs before the log is open, so its warnings go to standard
+    // error; this copies them into the log once it is open.
+    void logStartUpWarnings();
 
     int getWindowHorizontalPixels() const { return window_horizontal_pixels; }
     int getWindowVerticalPixels() const { return window_vertical_pixels; }
@@ -56,6 +81,11 @@ class Config {
     Config() = default;
 
     std::string lookUp(std::string key) const;
+    // Writes a warning, and keeps it for the log while the log is not open.
+    void warn(const std::string& warning);
+    // Settings whose limits depend on other settings, checked once all are read.
+    void keepCharactersWithinPixels();
+    void keepCharacterSizeRenderable();
 
     std::string config_string;
     int window_horizontal_pixels = 1024;
@@ -78,6 +108,7 @@ class Config {
     int grid_width = 20;
     int grid_height = 8;
     int max_message_size = 65536;
+    std::vector<std::string> early_warnings;
 };
 
 } // namespace zv

@@ -82,7 +82,7 @@ int WorldManager::startUp() {
 
 void WorldManager::shutDown() {
     if (!isStarted()) {
-        notStarted();
+        Manager::shutDown(); // its "not started" warning, like every manager
         return;
     }
     Manager::shutDown();

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -8,6 +10,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <thread>
 #include <unistd.h>
 
 #include "engine/core/Clock.h"
@@ -18,6 +22,7 @@
 #include "engine/core/Random.h"
 #include "engine/display/DisplayManager.h"
 #include "engine/display/InputManager.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/text/Config.h"
 #include "engine/world/Object.h"
 #include "engine/world/WorldManager.h"
@@ -46,6 +51,7 @@ class StepProbe : public zv::Object {
         steps.push_back(step);
         LogManager::getInstance().writeLog("step %d", step);
         zv::platform::sleepMilliseconds(busy_milliseconds);
+        if (step == signal_at_step) std::raise(SIGINT);
         if (step == last_step) GameManager::getInstance().setGameOver();
         return 1;
     }
@@ -57,6 +63,7 @@ class StepProbe : public zv::Object {
 
     int last_step;
     int busy_milliseconds = 0;
+    int signal_at_step = -1; // raises SIGINT in that step
     std::vector<int> steps;
     int draws = 0;
 };
@@ -76,6 +83,9 @@ class GameManagerTest : public testing::Test {
 
     void TearDown() override {
         if (GameManager::getInstance().isStarted()) GameManager::getInstance().shutDown();
+        if (zv::ResourceManager::getInstance().isStarted())
+            zv::ResourceManager::getInstance().shutDown();
+        zv::platform::clearStopRequest();
         LogManager::getInstance().setLogLevel(0);
         LogManager::getInstance().setFlush(false);
         unsetenv("ZORVANE_CONFIG");
@@ -272,6 +282,103 @@ TEST_F(GameManagerTest, Run_OverrunningStepsAfterTheFirstAreReported) {
     GameManager::getInstance().run();
     // Every step overruns; the first is never reported.
     EXPECT_EQ(3, countStartingWith(CANT_KEEP_UP + "1 ms, split "));
+}
+
+TEST_F(GameManagerTest, StartUp_RefusedSettingsAreShownOnTheTerminalAndCopiedIntoTheLog) {
+    const std::vector<std::string> warnings = {
+        "loadConfig(): Warning! frame_time 'abc' is not a number, keeping 33",
+        "loadConfig(): Warning! frame_time must be 0 to 10000, keeping 33",
+        "loadConfig(): Warning! font_scale must be above 0 and at most 10, keeping 2",
+        "loadConfig(): Warning! font_scale must be above 0 and at most 10, keeping 2",
+        "loadConfig(): Warning! window_horizontal_pixels must be 1 to 8192, keeping 1024",
+        "loadConfig(): Warning! window_vertical_pixels must be 1 to 8192, keeping 768",
+        "loadConfig(): Warning! window_horizontal_chars must be 1 to 8192, keeping 80",
+        "loadConfig(): Warning! window_vertical_chars 'many' is not a number, keeping 24",
+    };
+    // Each setting in turn, through the real start-up: the last one of a key wins.
+    const char* settings[] = {
+        "frame_time:abc,",
+        "frame_time:2147483647,",
+        "font_scale:1e30,",
+        "font_scale:300,",
+        "window_horizontal_pixels:100000,",
+        "window_vertical_pixels:65536,",
+        "window_horizontal_chars:0,",
+        "window_vertical_chars:many,",
+    };
+    for (std::size_t i = 0; i < std::size(settings); i++) {
+        SCOPED_TRACE(settings[i]);
+        testing::internal::CaptureStderr();
+        const int started = startGame(std::string("headless:true,\n") + settings[i] + "\n");
+        LogManager::getInstance().writeLog("after start-up");
+        const std::string terminal = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(0, started);
+
+        EXPECT_NE(std::string::npos, terminal.find(" " + warnings[i] + "\n")) << terminal;
+        EXPECT_EQ(std::string::npos, terminal.find("after start-up")) << terminal;
+        expectInOrder(messages(), {"** Game engine started **", RULE, warnings[i]});
+        zv::Config& config = zv::Config::getInstance();
+        EXPECT_EQ(33, config.getFrameTime());
+        EXPECT_EQ(2.0f, config.getFontScale());
+        EXPECT_EQ(1024, config.getWindowHorizontalPixels());
+        EXPECT_EQ(768, config.getWindowVerticalPixels());
+        EXPECT_EQ(80, config.getWindowHorizontalChars());
+        EXPECT_EQ(24, config.getWindowVerticalChars());
+        GameManager::getInstance().shutDown();
+        config.reset();
+    }
+}
+
+TEST_F(GameManagerTest, StartUp_FailureIsShownOnTheTerminal_UnstartedManagersWarnAtLevel1) {
+    // A manager that will not start: it is started already.
+    zv::ResourceManager& resources = zv::ResourceManager::getInstance();
+    ASSERT_EQ(0, resources.startUp());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(-1, startGame("headless:true,\n", 1));
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    GameManager::getInstance().shutDown();
+
+    const std::string refusal =
+        "ResourceManager::startup(): Warning! ResourceManager already started.";
+    EXPECT_NE(std::string::npos, terminal.find(" " + refusal + "\n")) << terminal;
+    EXPECT_NE(std::string::npos, terminal.find(" Error starting resource manager!\n")) << terminal;
+    EXPECT_EQ(std::string::npos, terminal.find("Zorvane configuration")) << terminal;
+    expectInOrder(messages(), {refusal, "Error starting resource manager!",
+                               "Manager::shutDown(): Warning! WorldManager not started.",
+                               "** Game engine stopped **"});
+    EXPECT_EQ(0, countStartingWith("WorldManager not started!"));
+}
+
+TEST_F(GameManagerTest, Run_StopSignalEndsTheLoopAndEveryLaterOne) {
+    ASSERT_EQ(0, startGame("headless:true,\nframe_time:0,\n"));
+    auto* probe = new StepProbe(100);
+    probe->signal_at_step = 2;
+    GameManager::getInstance().run();
+    // The step in which it came is finished.
+    EXPECT_EQ((std::vector<int>{0, 1, 2}), probe->steps);
+    EXPECT_EQ(3, probe->draws);
+
+    // As when the splash screen's loop ends and the game's begins.
+    GameManager::getInstance().run();
+    EXPECT_EQ(3u, probe->steps.size());
+    EXPECT_EQ(
+        2, countStartingWith("GameManager::run(): Note! Stop signal received. Setting game over."));
+}
+
+TEST_F(GameManagerTest, Run_StopSignalCutsTheFrameSleepShort) {
+    ASSERT_EQ(0, startGame("headless:true,\nframe_time:10000,\n"));
+    new StepProbe(100);
+    const pthread_t loop_thread = pthread_self();
+    std::thread signaller([loop_thread] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        pthread_kill(loop_thread, SIGTERM);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    GameManager::getInstance().run();
+    const auto took = std::chrono::steady_clock::now() - start;
+    signaller.join();
+    // One frame of ten seconds would have run on.
+    EXPECT_LT(took, std::chrono::seconds(8));
 }
 
 TEST(ClockTest, SplitKeepsTheMarkAndDeltaMovesIt) {

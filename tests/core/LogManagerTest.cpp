@@ -3,6 +3,7 @@
 #include <cstring>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ class LogManagerTest : public testing::Test {
         if (log.isStarted()) log.shutDown();
         log.setLogLevel(0);
         log.setFlush(false);
+        log.setEchoToTerminal(false);
         unsetenv("ZORVANE_LOG");
         zv::Config::getInstance().reset();
     }
@@ -64,6 +66,46 @@ TEST_F(LogManagerTest, WriteLog_GoesToStandardErrorBeforeStartUpAndAfterShutDown
     testing::internal::CaptureStderr();
     log_manager.writeLog("after shut-down");
     EXPECT_TRUE(isLogLine(testing::internal::GetCapturedStderr(), "after shut-down"));
+}
+
+// A crash, a kill or a hang must not take the lines before it along.
+TEST_F(LogManagerTest, WriteLog_LineIsInTheFileAsSoonAsItIsWritten) {
+    TempFile file("", ".log");
+    setenv("ZORVANE_LOG", file.path().c_str(), 1);
+    LogManager& log = LogManager::getInstance();
+    ASSERT_EQ(0, log.startUp()); // no flushing asked for
+    log.writeLog("first");
+    EXPECT_TRUE(isLogLine(file.read(), "first"));
+    const std::string long_message(5000, 'x');
+    log.writeLog("%s", long_message.c_str());
+    EXPECT_NE(std::string::npos, file.read().find(" " + long_message + "\n"));
+}
+
+TEST_F(LogManagerTest, WriteLog_ControlCharactersAreEscapedTabsStay) {
+    LogCapture log;
+    const char* outside = "a\x01"
+                          "b\tc\nd\x7f\x1b[2Je";
+    const int length = LogManager::getInstance().writeLog("read '%s' and %c", outside, 0);
+    // The length counts the message as formatted, before escaping.
+    EXPECT_EQ(static_cast<int>(std::strlen(outside) + std::strlen("read '' and ") + 1), length);
+    EXPECT_EQ(log.messages(),
+              std::vector<std::string>{"read 'a\\x01b\tc\\x0ad\\x7f\\x1b[2Je' and \\x00"});
+}
+
+TEST_F(LogManagerTest, EchoToTerminal_ShowsUnlevelledLinesOnStandardErrorToo) {
+    LogCapture log(1);
+    LogManager& log_manager = LogManager::getInstance();
+    log_manager.setEchoToTerminal(true);
+    testing::internal::CaptureStderr();
+    log_manager.writeLog("Error! shown");
+    log_manager.writeLog(1, "only logged");
+    log_manager.setEchoToTerminal(false);
+    log_manager.writeLog("Error! not shown");
+    const std::string terminal = testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(isLogLine(terminal, "Error! shown"));
+    EXPECT_EQ(log.messages(),
+              (std::vector<std::string>{"Error! shown", "only logged", "Error! not shown"}));
 }
 
 TEST_F(LogManagerTest, LevelledLine_WrittenOnlyUpToTheLogLevel) {

@@ -74,6 +74,28 @@ TEST_F(GameFlowTest, HeroDestroyed_GameOverScreenPlaysOnceThenStartScreenReturns
     EXPECT_EQ(1, count("Hero"));
 }
 
+// Q gives up a game; held on (as a player does until the screen changes,
+// which takes one step when the game-over picture is missing), it must not
+// also quit the program once the start screen is back.
+TEST_F(GameFlowTest, Q_HeldFromTheGameDoesNotQuitTheStartScreen_ANewPressDoes) {
+    key(zv::Keyboard::P, zv::KEY_PRESSED);
+    key(zv::Keyboard::Q, zv::KEY_PRESSED);
+    key(zv::Keyboard::Q, zv::KEY_HELD);
+    update();
+    while (count("GameOver") > 0) {
+        sendStep();
+        key(zv::Keyboard::Q, zv::KEY_HELD);
+        update();
+    }
+    ASSERT_TRUE(p_start->isActive());
+    key(zv::Keyboard::Q, zv::KEY_HELD);
+    key(zv::Keyboard::Q, zv::KEY_RELEASED);
+    EXPECT_FALSE(zv::GameManager::getInstance().getGameOver());
+
+    key(zv::Keyboard::Q, zv::KEY_PRESSED);
+    EXPECT_TRUE(zv::GameManager::getInstance().getGameOver());
+}
+
 TEST_F(GameFlowTest, EnemyBullet_DestroysTheHero) {
     key(zv::Keyboard::P, zv::KEY_PRESSED);
     freezeEnemies();

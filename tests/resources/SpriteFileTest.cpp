@@ -347,6 +347,13 @@ TEST_F(SpriteFileTest, SectionedFileErrorsNameTheirLine) {
         expectRejected(bad);
 }
 
+// A broken file's bytes reach the log escaped, so the log stays text.
+TEST_F(SpriteFileTest, ControlCharactersOfABrokenFileAreLoggedEscaped) {
+    expectRejected({"escape sequence as the width",
+                    "1\n\x1b[2J\x07\n2\n",
+                    {"RM::loadSimpleSprite(): Error line 2! Width is '\\x1b[2J\\x07'."}});
+}
+
 TEST_F(SpriteFileTest, SimpleReaderRejectsAFrameCountBelowOne) {
     // loadSprite never hands it such a file; the reader still checks.
     std::istringstream file("0\n3\n2\n4\nred\n");

@@ -164,24 +164,34 @@ TEST_F(ConfigTest, GivenTextIsUsedInsteadOfTheFile) {
     EXPECT_EQ(config.getFrameTime(), 20);
 }
 
-TEST_F(ConfigTest, NumbersFollowAtoiAndClampOutOfRange) {
+TEST_F(ConfigTest, NumbersAreReadLikeAtoiButTextThatIsNoNumberIsRefused) {
     struct Case {
         const char* text;
         int expected;
+        const char* warning; // nullptr: none
     };
     const Case cases[] = {
-        {"random_seed:33ms,", 33},
-        {"random_seed:abc,", 0},
-        {"random_seed:-7,", -7},
-        {"random_seed:99999999999,", INT_MAX},
-        {"random_seed:-99999999999,", INT_MIN},
-        {"random_seed:,", 0},
+        {"random_seed:33ms,", 33, nullptr},
+        {"random_seed:-7,", -7, nullptr},
+        {"random_seed:2147483647,", INT_MAX, nullptr},
+        {"random_seed:-2147483648,", INT_MIN, nullptr},
+        {"random_seed:,", 5, nullptr}, // an empty value keeps the previous one
+        {"random_seed:abc,", 5,
+         "loadConfig(): Warning! random_seed 'abc' is not a number, keeping 5"},
+        {"random_seed:-,", 5, "loadConfig(): Warning! random_seed '-' is not a number, keeping 5"},
+        {"random_seed:99999999999,", 5,
+         "loadConfig(): Warning! random_seed must be -2147483648 to 2147483647, keeping 5"},
+        {"random_seed:-99999999999999999999999,", 5,
+         "loadConfig(): Warning! random_seed must be -2147483648 to 2147483647, keeping 5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        config.reset();
+        config.loadConfig("random_seed:5,");
+        LogCapture log;
         config.loadConfig(c.text);
         EXPECT_EQ(config.getRandomSeed(), c.expected);
+        EXPECT_EQ(log.messages(),
+                  c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{});
     }
 }
 
@@ -222,25 +232,50 @@ TEST_F(ConfigTest, ColorAndStyleWords) {
     EXPECT_EQ(config.getWindowStyle(), 5);
 }
 
-TEST_F(ConfigTest, SizesThatWouldBreakDrawingKeepTheirValue) {
+// Values a screen cannot show or a game loop cannot run on.
+TEST_F(ConfigTest, OutOfRangeOrNonNumericSettingsKeepTheirValue) {
     struct Case {
         const char* text;
         const char* warning;
     };
     const Case cases[] = {
         {"window_horizontal_pixels:0,",
-         "loadConfig(): Warning! window_horizontal_pixels must be positive, keeping 1024"},
+         "loadConfig(): Warning! window_horizontal_pixels must be 1 to 8192, keeping 1024"},
+        {"window_horizontal_pixels:65536,",
+         "loadConfig(): Warning! window_horizontal_pixels must be 1 to 8192, keeping 1024"},
+        {"window_vertical_pixels:100000,",
+         "loadConfig(): Warning! window_vertical_pixels must be 1 to 8192, keeping 768"},
         {"window_vertical_pixels:-768,",
-         "loadConfig(): Warning! window_vertical_pixels must be positive, keeping 768"},
+         "loadConfig(): Warning! window_vertical_pixels must be 1 to 8192, keeping 768"},
         {"window_horizontal_chars:abc,",
-         "loadConfig(): Warning! window_horizontal_chars must be positive, keeping 80"},
+         "loadConfig(): Warning! window_horizontal_chars 'abc' is not a number, keeping 80"},
         {"window_vertical_chars:-1,",
-         "loadConfig(): Warning! window_vertical_chars must be positive, keeping 24"},
-        {"font_scale:0,", "loadConfig(): Warning! font_scale must be positive, keeping 2"},
-        {"font_scale:-1.5,", "loadConfig(): Warning! font_scale must be positive, keeping 2"},
-        {"font_scale:nan,", "loadConfig(): Warning! font_scale must be positive, keeping 2"},
-        {"font_scale:1e300,", "loadConfig(): Warning! font_scale must be positive, keeping 2"},
-        {"frame_time:-1,", "loadConfig(): Warning! frame_time must not be negative, keeping 33"},
+         "loadConfig(): Warning! window_vertical_chars must be 1 to 8192, keeping 24"},
+        {"frame_time:-1,", "loadConfig(): Warning! frame_time must be 0 to 10000, keeping 33"},
+        {"frame_time:2147483647,",
+         "loadConfig(): Warning! frame_time must be 0 to 10000, keeping 33"},
+        {"frame_time:abc,", "loadConfig(): Warning! frame_time 'abc' is not a number, keeping 33"},
+        {"font_scale:0,",
+         "loadConfig(): Warning! font_scale must be above 0 and at most 10, keeping 2"},
+        {"font_scale:-1.5,",
+         "loadConfig(): Warning! font_scale must be above 0 and at most 10, keeping 2"},
+        {"font_scale:nan,",
+         "loadConfig(): Warning! font_scale must be above 0 and at most 10, keeping 2"},
+        {"font_scale:300,",
+         "loadConfig(): Warning! font_scale must be above 0 and at most 10, keeping 2"},
+        {"font_scale:1e30,",
+         "loadConfig(): Warning! font_scale must be above 0 and at most 10, keeping 2"},
+        {"font_scale:1e300,",
+         "loadConfig(): Warning! font_scale must be above 0 and at most 10, keeping 2"},
+        {"font_scale:big,", "loadConfig(): Warning! font_scale 'big' is not a number, keeping 2"},
+        {"grid_width:0,", "loadConfig(): Warning! grid_width must be 1 to 1000, keeping 20"},
+        {"grid_height:1001,", "loadConfig(): Warning! grid_height must be 1 to 1000, keeping 8"},
+        {"quadtree_depth:21,", "loadConfig(): Warning! quadtree_depth must be 1 to 20, keeping 10"},
+        {"quadtree_threshold:x,",
+         "loadConfig(): Warning! quadtree_threshold 'x' is not a number, keeping 1"},
+        // Control characters reach the log escaped.
+        {"frame_time:\x01\x1b,",
+         "loadConfig(): Warning! frame_time '\\x01\\x1b' is not a number, keeping 33"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -249,9 +284,63 @@ TEST_F(ConfigTest, SizesThatWouldBreakDrawingKeepTheirValue) {
         EXPECT_EQ(log.messages(), std::vector<std::string>{c.warning});
     }
     expectDefaults();
+}
 
-    config.loadConfig("frame_time:0,"); // never sleep
+TEST_F(ConfigTest, EveryRangeIncludesItsEnds) {
+    LogCapture log;
+    config.loadConfig("frame_time:10000,window_horizontal_pixels:8192,window_vertical_pixels:1,"
+                      "window_horizontal_chars:8192,window_vertical_chars:1,font_scale:0.001,");
+    EXPECT_EQ(config.getFrameTime(), 10000);
+    EXPECT_EQ(config.getWindowHorizontalPixels(), 8192);
+    EXPECT_EQ(config.getWindowVerticalPixels(), 1);
+    EXPECT_EQ(config.getWindowHorizontalChars(), 8192);
+    EXPECT_EQ(config.getWindowVerticalChars(), 1);
+    EXPECT_FLOAT_EQ(config.getFontScale(), 0.001f);
+    config.loadConfig("frame_time:0,font_scale:10,"); // 0: never sleep
     EXPECT_EQ(config.getFrameTime(), 0);
+    EXPECT_EQ(config.getFontScale(), 10.0f);
+    EXPECT_TRUE(log.messages().empty());
+}
+
+// Limits that depend on other settings apply once the whole text is read.
+TEST_F(ConfigTest, CharactersStayWithinPixelsAndGlyphsWithinTheLargestSize) {
+    LogCapture log;
+    config.loadConfig("window_horizontal_pixels:50,window_vertical_pixels:20,");
+    EXPECT_EQ(config.getWindowHorizontalChars(), 50);
+    EXPECT_EQ(config.getWindowVerticalChars(), 20);
+
+    // A 2 x 2 grid of 512 x 384 pixel cells: a scale of 10 would draw
+    // glyphs of 3840 pixels.
+    config.loadConfig("window_horizontal_pixels:1024,window_vertical_pixels:768,"
+                      "window_horizontal_chars:2,window_vertical_chars:2,font_scale:10,");
+    EXPECT_FLOAT_EQ(config.getFontScale(), 512.0f / 384);
+    EXPECT_EQ(log.messages(),
+              (std::vector<std::string>{
+                  "loadConfig(): Warning! window_horizontal_chars 80 is more than "
+                  "window_horizontal_pixels 50, using 50",
+                  "loadConfig(): Warning! window_vertical_chars 24 is more than "
+                  "window_vertical_pixels 20, using 20",
+                  "loadConfig(): Warning! font_scale 10 makes characters of more than 512 "
+                  "pixels, using 1.33333",
+              }));
+}
+
+TEST_F(ConfigTest, WarningsBeforeTheLogOpensAreKeptForIt) {
+    testing::internal::CaptureStderr();
+    config.loadConfig("frame_time:abc,window_style:tiled,");
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    EXPECT_NE(
+        terminal.find("loadConfig(): Warning! frame_time 'abc' is not a number, keeping 33\n"),
+        std::string::npos);
+
+    LogCapture log;
+    config.logStartUpWarnings();
+    config.logStartUpWarnings(); // each is copied once
+    EXPECT_EQ(log.messages(),
+              (std::vector<std::string>{
+                  "loadConfig(): Warning! frame_time 'abc' is not a number, keeping 33",
+                  "loadConfig(): Unsupported window style 'tiled'",
+              }));
 }
 
 TEST_F(ConfigTest, PrintConfigWritesTheSettingsAtLevel1) {

@@ -64,6 +64,28 @@ bool requestClose(unsigned long window) {
     return sent;
 }
 
+// Another application's window, mapped and shown beside the game's.
+class OtherWindow {
+  public:
+    OtherWindow() : x(XOpenDisplay(nullptr)) {
+        if (!x) return;
+        id = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 200, 100, 0, 0, 0);
+        XStoreName(x, id, "ZorvaneOtherWindow");
+        XMapWindow(x, id);
+        XSync(x, False);
+    }
+    ~OtherWindow() {
+        if (!x) return;
+        XDestroyWindow(x, id);
+        XCloseDisplay(x);
+    }
+    OtherWindow(const OtherWindow&) = delete;
+    OtherWindow& operator=(const OtherWindow&) = delete;
+
+    Display* x;
+    ::Window id = 0;
+};
+
 class InputWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -167,6 +189,40 @@ TEST_F(InputWindowTest, HeldKey_PressedOnceThenHeldEveryFrameUntilReleased) {
     probe->clear();
     input.getInput();
     EXPECT_TRUE(probe->keys.empty());
+}
+
+// Keys and buttons are read from the whole display: what is held while
+// another window has the focus is not the game's.
+TEST_F(InputWindowTest, FocusLost_HeldKeysAndButtonsAreNotReportedUntilItComesBack) {
+    ASSERT_EQ(xdotool("keydown d mousedown 1"), 0);
+    ASSERT_TRUE(
+        runFramesUntil([&] { return seen(Keyboard::D, KEY_HELD) && seen(PRESSED, Mouse::LEFT); }));
+
+    OtherWindow other;
+    ASSERT_NE(other.id, 0u);
+    ASSERT_EQ(xdotool("windowfocus --sync " + std::to_string(other.id)), 0);
+    // Frames until the window has heard that it lost the focus; from then on nothing.
+    ASSERT_TRUE(runFramesUntil([&] {
+        probe->clear();
+        input.getInput();
+        return probe->keys.empty() && probe->mice.empty();
+    }));
+    for (int frame = 0; frame < 10; frame++) {
+        probe->clear();
+        input.getInput();
+        EXPECT_TRUE(probe->keys.empty()) << "frame " << frame;
+        EXPECT_TRUE(probe->mice.empty()) << "frame " << frame;
+    }
+    // Typed into the other window: no press reaches the game either.
+    ASSERT_EQ(xdotool("key p"), 0);
+    input.getInput();
+    EXPECT_TRUE(actionsOf(Keyboard::P).empty());
+
+    ASSERT_EQ(xdotool("windowfocus --sync " + std::to_string(window)), 0);
+    probe->clear();
+    EXPECT_TRUE(
+        runFramesUntil([&] { return seen(Keyboard::D, KEY_HELD) && seen(PRESSED, Mouse::LEFT); }));
+    EXPECT_TRUE(actionsOf(Keyboard::P).empty());
 }
 
 TEST_F(InputWindowTest, HeldKeys_ComeInSamplingOrder) {
