@@ -55,7 +55,7 @@ TEST_F(StartUpWindowTest, MissingFont_TheReasonIsShownOnTheTerminal) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(-1, startGame("font_file:/nonexistent-zorvane-dir/font.ttf,\n"));
     const std::string terminal = testing::internal::GetCapturedStderr();
-    for (const std::string& line : {"DisplayManager::startUp(): Unable to load font from file "
+    for (const std::string line : {"DisplayManager::startUp(): Unable to load font from file "
                                     "'/nonexistent-zorvane-dir/font.ttf'.",
                                     "Error starting display manager!"}) {
         EXPECT_NE(std::string::npos, terminal.find(" " + line + "\n")) << terminal;
