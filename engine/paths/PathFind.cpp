@@ -83,6 +83,12 @@ unsigned PathFind::newWorldEpoch() {
 }
 
 int PathFind::cycleOnce(unsigned world_epoch) {
+    const int status = expandOnce(world_epoch);
+    ended = status != STILL_SEARCHING;
+    return status;
+}
+
+int PathFind::expandOnce(unsigned world_epoch) {
     epoch = world_epoch;
     if (!nodes) {
         LogManager::getInstance().writeLog(

@@ -50,6 +50,8 @@ class PathFind {
     int cycleOnce(unsigned world_epoch);
     // A number no earlier call returned, for a new state of the world.
     static unsigned newWorldEpoch();
+    // Whether the last cycleOnce() reported the end of the search.
+    bool hasEnded() const { return ended; }
     // The cells from start to destination as positions, or an empty path
     // while none has been found.
     Path getPath() const;
@@ -75,6 +77,7 @@ class PathFind {
         int parent; // the cell the best known way arrives from, as an index
     };
 
+    int expandOnce(unsigned world_epoch);
     bool isInGrid(Cell cell) const;
     int indexOf(Cell cell) const { return cell.y * columns + cell.x; }
     Node& nodeAt(Cell cell) { return nodes[indexOf(cell)]; }
@@ -102,6 +105,7 @@ class PathFind {
     std::vector<unsigned> blocked_epoch;
     std::vector<bool> is_blocked;
     unsigned epoch = 0; // of the call under way
+    bool ended = false;
     std::vector<Cell> closed;
     bool found = false;
 };

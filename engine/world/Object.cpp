@@ -93,7 +93,9 @@ int Object::eventHandler(const Event* p_e) {
         setPath(p_path_event->getPath());
         setFollowPath(true);
     }
-    discardPathFind();
+    // Only the search that ended: a handler of a derived class may have
+    // started a new one before passing the event on.
+    if (p_path_find && p_path_find->hasEnded()) discardPathFind();
     return 1;
 }
 

@@ -79,6 +79,34 @@ TEST_F(PathManagerTest, FindPathAgain_ReplacesTheSearchInTheManagersList) {
     EXPECT_EQ(cellsOf(p_walker->getPath()).back(), (Cell{3, 1}));
 }
 
+// Walks to each destination in turn, starting the next search from its
+// handler before the base handler adopts the path just found.
+class Patroller : public Walker {
+  public:
+    using Walker::Walker;
+    std::vector<Vector> next;
+
+    int eventHandler(const Event* p_e) override {
+        if (dynamic_cast<const EventPath*>(p_e) && !next.empty()) {
+            findPath(next.back());
+            next.pop_back();
+        }
+        return Walker::eventHandler(p_e);
+    }
+};
+
+TEST_F(PathManagerTest, SearchStartedInTheHandler_OutlivesTheOneThatEnded) {
+    auto* p_patroller = new Patroller(Vector(1, 1));
+    p_patroller->next = {Vector(6, 1)};
+    p_patroller->findPath(Vector(3, 1));
+    for (int cycles = 0; cycles < 100 && p_patroller->statuses.size() < 2; cycles++)
+        paths.cycle(0);
+    ASSERT_EQ(p_patroller->statuses.size(), 2u);
+    EXPECT_EQ(cellsOf(p_patroller->paths[1]).back(), (Cell{6, 1}));
+    EXPECT_EQ(p_patroller->getPathFind(), nullptr);
+    EXPECT_EQ(paths.getPathCount(), 0);
+}
+
 TEST_F(PathManagerTest, FindPath_RefusedWhileThePathManagerIsStopped) {
     paths.shutDown();
     auto* p_walker = new Walker;
