@@ -1,0 +1,107 @@
+#pragma once
+// The world's list of solid objects, indexed by place for collision queries.
+// A uniform grid of square buckets over world cells lists, in each bucket,
+// the entries whose world box reaches into it; a query tests only the entries
+// of the buckets the query box reaches and answers in insertion order, so it
+// gives exactly what a walk over the whole list in that order would give.
+//
+// It behaves as an ordered list of non-owning Object pointers: entries keep
+// the order of insertion, removal takes out the oldest entry of an object,
+// and an object inserted twice is listed (and found) twice. Insertion,
+// removal and re-filing cost no walk over the other entries. The owner calls
+// refile whenever an entry's position or box changes.
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Box.h"
+#include "engine/world/ObjectList.h"
+
+namespace zv {
+
+class Object;
+
+class SpatialIndex {
+  public:
+    // Edge of a bucket in world cells, chosen by measuring the world update
+    // with moving objects of one to a few cells.
+    static constexpr float DEFAULT_BUCKET_SIZE = 8;
+
+    explicit SpatialIndex(float init_bucket_size = DEFAULT_BUCKET_SIZE);
+
+    // Appends an entry for the object, filed under its current world box;
+    // -1 for a null pointer.
+    int insert(Object* p_o);
+    // Removes the object's oldest entry; -1 if it has none.
+    int remove(Object* p_o);
+    // Files the object's entries under its current world box.
+    void refile(const Object* p_o);
+    int getCount() const { return count; }
+
+    // Every entry other than p_exclude whose world box intersects box (edges
+    // included), in insertion order.
+    ObjectList touching(const Object* p_exclude, const Box& box) const;
+    // Every entry, in insertion order.
+    ObjectList toList() const;
+
+  private:
+    // Inclusive range of bucket coordinates.
+    struct Range {
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+        bool operator==(const Range& other) const;
+        long long buckets() const;
+    };
+
+    struct Entry {
+        Object* p_o = nullptr;
+        // Insertion order: larger is newer.
+        std::uint64_t order = 0;
+        // Where it is filed; wide entries are in the wide list instead.
+        Range range;
+        bool wide = false;
+        // Last query that looked at it, so an entry met in several buckets
+        // is tested once.
+        mutable std::uint64_t seen = 0;
+        // The object's next newer entry, or -1.
+        int next = -1;
+    };
+
+    // Spreads packed bucket coordinates over the hash table's slots.
+    struct BucketHash {
+        std::size_t operator()(std::uint64_t key) const;
+    };
+
+    // The buckets a box reaches; false when the box is not finite or lies
+    // beyond the grid's coordinates.
+    bool rangeOf(const Box& box, Range& range) const;
+    // Where the object's world box goes: true for the wide list, else the
+    // buckets in range.
+    bool isWide(const Object* p_o, Range& range) const;
+    void file(int entry);
+    void unfile(int entry);
+    int newEntry(Object* p_o);
+    void testEntry(int entry, const Object* p_exclude, const Box& box) const;
+    ObjectList inOrder() const;
+
+    float bucket_size;
+    std::vector<Entry> entries;
+    std::vector<int> free_entries;
+    int count = 0;
+    std::uint64_t next_order = 0;
+    // The oldest entry of every object in the index.
+    std::unordered_map<const Object*, int> first_entry;
+    // Entries by packed bucket coordinates; empty buckets are dropped, so
+    // memory follows the number of entries, not the size of the world.
+    std::unordered_map<std::uint64_t, std::vector<int>, BucketHash> buckets;
+    // Entries too large or too far out to file in buckets: every query
+    // tests them.
+    std::vector<int> wide_entries;
+
+    // Scratch of the queries, kept to avoid allocating per query.
+    mutable std::uint64_t query_stamp = 0;
+    mutable std::vector<int> hits;
+};
+
+} // namespace zv
