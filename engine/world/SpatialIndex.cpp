@@ -17,10 +17,8 @@ constexpr long long MAX_BUCKETS_PER_ENTRY = 64;
 // Bucket coordinates stay well inside int; a box beyond them is wide.
 constexpr double COORDINATE_LIMIT = 1 << 30;
 
-std::uint64_t bucketKey(int x, int y) {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32 |
-           static_cast<std::uint32_t>(y);
-}
+// The table never shrinks below this many slots.
+constexpr std::size_t MIN_SLOTS = 64;
 
 // The buckets from start to end on one axis. Both ends are the floats the
 // intersection test compares, so a box that meets another by that test
@@ -46,16 +44,8 @@ long long SpatialIndex::Range::buckets() const {
     return (static_cast<long long>(x1) - x0 + 1) * (static_cast<long long>(y1) - y0 + 1);
 }
 
-std::size_t SpatialIndex::BucketHash::operator()(std::uint64_t key) const {
-    // Neighbouring buckets differ in a few low bits of each half: mix them
-    // into all the bits the table uses.
-    key ^= key >> 33;
-    key *= 0xff51afd7ed558ccdULL;
-    key ^= key >> 33;
-    return static_cast<std::size_t>(key);
-}
-
-SpatialIndex::SpatialIndex(float init_bucket_size) : bucket_size(init_bucket_size) {
+SpatialIndex::SpatialIndex(float init_bucket_size)
+    : bucket_size(init_bucket_size), slots(MIN_SLOTS) {
 }
 
 int SpatialIndex::insert(Object* p_o) {
@@ -71,6 +61,7 @@ int SpatialIndex::insert(Object* p_o) {
     }
     file(entry);
     count++;
+    if (static_cast<std::size_t>(count) * 2 > slots.size()) resizeSlots(slots.size() * 2);
     return 0;
 }
 
@@ -86,48 +77,57 @@ int SpatialIndex::remove(Object* p_o) {
     entries[entry] = Entry();
     free_entries.push_back(entry);
     count--;
+    if (slots.size() > MIN_SLOTS && static_cast<std::size_t>(count) * 8 < slots.size())
+        resizeSlots(slots.size() / 2);
     return 0;
 }
 
 void SpatialIndex::refile(const Object* p_o) {
     auto first = first_entry.find(p_o);
     if (first == first_entry.end()) return;
+    const Box box = getWorldBox(p_o);
     for (int entry = first->second; entry != -1; entry = entries[entry].next) {
+        Entry& filed = entries[entry];
         Range range;
-        const bool wide = isWide(p_o, range);
-        // Most moves stay within the same buckets.
-        if (wide == entries[entry].wide && (wide || range == entries[entry].range)) continue;
-        unfile(entry);
-        file(entry);
+        const bool wide = isWide(box, range);
+        if (wide != filed.wide || (!wide && !(range == filed.range))) {
+            unfile(entry);
+            file(entry);
+            continue;
+        }
+        // Most moves stay within the same buckets: only the copies' boxes
+        // change.
+        filed.box = box;
+        const std::uint64_t order = filed.order;
+        eachList(filed, [order, &box](Bucket& list) {
+            for (Filed& copy : list)
+                if (copy.order == order) copy.box = box;
+        });
     }
 }
 
 ObjectList SpatialIndex::touching(const Object* p_exclude, const Box& box) const {
     hits.clear();
-    query_stamp++;
     Range range;
     if (!rangeOf(box, range) || range.buckets() > count) {
         // A box this large reaches more buckets than there are entries.
-        for (int entry = 0; entry < static_cast<int>(entries.size()); entry++)
-            if (entries[entry].p_o) testEntry(entry, p_exclude, box);
+        for (const Entry& entry : entries)
+            if (entry.p_o) test(Filed{entry.p_o, entry.order, entry.box}, p_exclude, box);
         return inOrder();
     }
     for (int x = range.x0; x <= range.x1; x++)
-        for (int y = range.y0; y <= range.y1; y++) {
-            auto bucket = buckets.find(bucketKey(x, y));
-            if (bucket == buckets.end()) continue;
-            for (int entry : bucket->second)
-                testEntry(entry, p_exclude, box);
-        }
-    for (int entry : wide_entries)
-        testEntry(entry, p_exclude, box);
+        for (int y = range.y0; y <= range.y1; y++)
+            for (const Filed& filed : slotOf(x, y))
+                test(filed, p_exclude, box);
+    for (const Filed& filed : wide_entries)
+        test(filed, p_exclude, box);
     return inOrder();
 }
 
 ObjectList SpatialIndex::toList() const {
     hits.clear();
-    for (int entry = 0; entry < static_cast<int>(entries.size()); entry++)
-        if (entries[entry].p_o) hits.push_back(entry);
+    for (const Entry& entry : entries)
+        if (entry.p_o) hits.push_back(Filed{entry.p_o, entry.order, entry.box});
     return inOrder();
 }
 
@@ -140,40 +140,57 @@ bool SpatialIndex::rangeOf(const Box& box, Range& range) const {
            axisRange(corner.getY(), y_end, bucket_size, range.y0, range.y1);
 }
 
-bool SpatialIndex::isWide(const Object* p_o, Range& range) const {
-    return !rangeOf(getWorldBox(p_o), range) || range.buckets() > MAX_BUCKETS_PER_ENTRY;
+bool SpatialIndex::isWide(const Box& box, Range& range) const {
+    return !rangeOf(box, range) || range.buckets() > MAX_BUCKETS_PER_ENTRY;
+}
+
+SpatialIndex::Bucket& SpatialIndex::slotOf(int x, int y) const {
+    // Neighbouring buckets differ in a few low bits of each coordinate: mix
+    // them into all the bits the table uses.
+    std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32 |
+                        static_cast<std::uint32_t>(y);
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdULL;
+    key ^= key >> 33;
+    return slots[key & (slots.size() - 1)];
+}
+
+template <typename Use> void SpatialIndex::eachList(const Entry& entry, Use use) {
+    if (entry.wide) {
+        use(wide_entries);
+        return;
+    }
+    for (int x = entry.range.x0; x <= entry.range.x1; x++)
+        for (int y = entry.range.y0; y <= entry.range.y1; y++)
+            use(slotOf(x, y));
+}
+
+void SpatialIndex::resizeSlots(std::size_t size) {
+    slots.assign(size, Bucket());
+    for (const Entry& entry : entries) {
+        if (!entry.p_o || entry.wide) continue;
+        const Filed copy{entry.p_o, entry.order, entry.box};
+        eachList(entry, [&copy](Bucket& list) { list.push_back(copy); });
+    }
 }
 
 void SpatialIndex::file(int entry) {
     Entry& filed = entries[entry];
-    filed.wide = isWide(filed.p_o, filed.range);
-    if (filed.wide) {
-        wide_entries.push_back(entry);
-        return;
-    }
-    for (int x = filed.range.x0; x <= filed.range.x1; x++)
-        for (int y = filed.range.y0; y <= filed.range.y1; y++)
-            buckets[bucketKey(x, y)].push_back(entry);
+    filed.box = getWorldBox(filed.p_o);
+    filed.wide = isWide(filed.box, filed.range);
+    const Filed copy{filed.p_o, filed.order, filed.box};
+    eachList(filed, [&copy](Bucket& list) { list.push_back(copy); });
 }
 
 void SpatialIndex::unfile(int entry) {
     // Order within a bucket does not matter: queries sort what they find.
-    auto take_out = [entry](std::vector<int>& entries_of) {
-        auto found = std::find(entries_of.begin(), entries_of.end(), entry);
-        *found = entries_of.back();
-        entries_of.pop_back();
-    };
-    const Entry& filed = entries[entry];
-    if (filed.wide) {
-        take_out(wide_entries);
-        return;
-    }
-    for (int x = filed.range.x0; x <= filed.range.x1; x++)
-        for (int y = filed.range.y0; y <= filed.range.y1; y++) {
-            auto bucket = buckets.find(bucketKey(x, y));
-            take_out(bucket->second);
-            if (bucket->second.empty()) buckets.erase(bucket);
-        }
+    const std::uint64_t order = entries[entry].order;
+    eachList(entries[entry], [order](Bucket& list) {
+        auto found = std::find_if(list.begin(), list.end(),
+                                  [order](const Filed& copy) { return copy.order == order; });
+        *found = list.back();
+        list.pop_back();
+    });
 }
 
 int SpatialIndex::newEntry(Object* p_o) {
@@ -190,20 +207,18 @@ int SpatialIndex::newEntry(Object* p_o) {
     return entry;
 }
 
-void SpatialIndex::testEntry(int entry, const Object* p_exclude, const Box& box) const {
-    const Entry& tested = entries[entry];
-    if (tested.seen == query_stamp) return;
-    tested.seen = query_stamp;
-    if (tested.p_o != p_exclude && boxesIntersect(box, getWorldBox(tested.p_o)))
-        hits.push_back(entry);
+void SpatialIndex::test(const Filed& filed, const Object* p_exclude, const Box& box) const {
+    if (filed.p_o != p_exclude && boxesIntersect(box, filed.box)) hits.push_back(filed);
 }
 
 ObjectList SpatialIndex::inOrder() const {
-    std::sort(hits.begin(), hits.end(),
-              [this](int a, int b) { return entries[a].order < entries[b].order; });
+    auto older = [](const Filed& a, const Filed& b) { return a.order < b.order; };
+    auto same = [](const Filed& a, const Filed& b) { return a.order == b.order; };
+    std::sort(hits.begin(), hits.end(), older);
+    hits.erase(std::unique(hits.begin(), hits.end(), same), hits.end());
     ObjectList list;
-    for (int entry : hits)
-        list.insert(entries[entry].p_o);
+    for (const Filed& hit : hits)
+        list.insert(hit.p_o);
     return list;
 }
 

@@ -4,6 +4,9 @@
 // the entries whose world box reaches into it; a query tests only the entries
 // of the buckets the query box reaches and answers in insertion order, so it
 // gives exactly what a walk over the whole list in that order would give.
+// The grid is unbounded: buckets share the slots of a table that grows and
+// shrinks with the number of entries, so memory follows the entries, not the
+// size of the world.
 //
 // It behaves as an ordered list of non-owning Object pointers: entries keep
 // the order of insertion, removal takes out the oldest entry of an object,
@@ -58,31 +61,42 @@ class SpatialIndex {
         Object* p_o = nullptr;
         // Insertion order: larger is newer.
         std::uint64_t order = 0;
+        // Its world box, tested in place of the object's: the owner refiles
+        // on every change.
+        Box box;
         // Where it is filed; wide entries are in the wide list instead.
         Range range;
         bool wide = false;
-        // Last query that looked at it, so an entry met in several buckets
-        // is tested once.
-        mutable std::uint64_t seen = 0;
         // The object's next newer entry, or -1.
         int next = -1;
     };
 
-    // Spreads packed bucket coordinates over the hash table's slots.
-    struct BucketHash {
-        std::size_t operator()(std::uint64_t key) const;
+    // What a bucket holds of an entry: all a query needs, side by side, so
+    // testing a bucket reads one stretch of memory.
+    struct Filed {
+        Object* p_o;
+        std::uint64_t order;
+        Box box;
     };
+    using Bucket = std::vector<Filed>;
 
     // The buckets a box reaches; false when the box is not finite or lies
     // beyond the grid's coordinates.
     bool rangeOf(const Box& box, Range& range) const;
-    // Where the object's world box goes: true for the wide list, else the
-    // buckets in range.
-    bool isWide(const Object* p_o, Range& range) const;
+    // Where a world box goes: true for the wide list, else the buckets in
+    // range.
+    bool isWide(const Box& box, Range& range) const;
+    // The slot of the table that holds a bucket.
+    Bucket& slotOf(int x, int y) const;
+    // Calls use with every list that holds a copy of the entry: the wide
+    // list, or the slot of each of its buckets.
+    template <typename Use> void eachList(const Entry& entry, Use use);
+    // Spreads the buckets over a table of this many slots.
+    void resizeSlots(std::size_t size);
     void file(int entry);
     void unfile(int entry);
     int newEntry(Object* p_o);
-    void testEntry(int entry, const Object* p_exclude, const Box& box) const;
+    void test(const Filed& filed, const Object* p_exclude, const Box& box) const;
     ObjectList inOrder() const;
 
     float bucket_size;
@@ -92,16 +106,16 @@ class SpatialIndex {
     std::uint64_t next_order = 0;
     // The oldest entry of every object in the index.
     std::unordered_map<const Object*, int> first_entry;
-    // Entries by packed bucket coordinates; empty buckets are dropped, so
-    // memory follows the number of entries, not the size of the world.
-    std::unordered_map<std::uint64_t, std::vector<int>, BucketHash> buckets;
+    // Entries by bucket, a power of two of slots; buckets that share a slot
+    // share its list, and a query's exact test sorts them out.
+    mutable std::vector<Bucket> slots;
     // Entries too large or too far out to file in buckets: every query
     // tests them.
-    std::vector<int> wide_entries;
+    Bucket wide_entries;
 
-    // Scratch of the queries, kept to avoid allocating per query.
-    mutable std::uint64_t query_stamp = 0;
-    mutable std::vector<int> hits;
+    // Scratch of the queries, kept to avoid allocating per query. An entry
+    // met in several buckets is found several times, once after sorting.
+    mutable std::vector<Filed> hits;
 };
 
 } // namespace zv
