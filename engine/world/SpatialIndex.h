@@ -28,8 +28,9 @@ class Object;
 
 class SpatialIndex {
   public:
-    // Edge of a bucket in world cells, chosen by measuring the world update
-    // with moving objects of one to a few cells.
+    // Edge of a bucket in world cells. Measured on the world update with
+    // moving one-cell objects, the cost was flat from 2 to 32; 8 keeps the
+    // boxes of ships a few cells wide in a few buckets.
     static constexpr float DEFAULT_BUCKET_SIZE = 8;
 
     explicit SpatialIndex(float init_bucket_size = DEFAULT_BUCKET_SIZE);
@@ -41,7 +42,6 @@ class SpatialIndex {
     int remove(Object* p_o);
     // Files the object's entries under its current world box.
     void refile(const Object* p_o);
-    int getCount() const { return count; }
 
     // Every entry other than p_exclude whose world box intersects box (edges
     // included), in insertion order.
