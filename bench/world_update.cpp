@@ -76,8 +76,7 @@ void BM_WorldUpdate(benchmark::State& state) {
     const float side = makeWorld(count);
     for (int i = 0; i < count; i++)
         spawn(side);
-    state.counters["bytes_per_object"] =
-        static_cast<double>(heapInUse() - heap_before) / count;
+    state.counters["bytes_per_object"] = static_cast<double>(heapInUse() - heap_before) / count;
 
     for (auto _ : state)
         session.world.update();
