@@ -77,6 +77,7 @@ Object::~Object() {
 void Object::setPosition(Vector new_position) {
     if (new_position == position) return;
     position = new_position;
+    sceneGraph().updateWorldBox(this);
     setModified(ObjectAttribute::POSITION);
 }
 
@@ -243,8 +244,10 @@ void Object::setAnimation(Animation new_animation, bool set_box) {
     animation = std::move(new_animation);
     setModified(ObjectAttribute::ANIMATION);
     if (!set_box) return;
-    // Straight to the box: the scene graph does not index by extent.
+    // Straight to the box, keeping the object's place in the scene graph's
+    // lists; only the collision index files it anew.
     box = animation.getBox();
+    sceneGraph().updateWorldBox(this);
     setModified(ObjectAttribute::BOX);
 }
 

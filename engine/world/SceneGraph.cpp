@@ -7,8 +7,8 @@ namespace zv {
 
 namespace {
 
-using TypeMap = std::map<std::string, ObjectList>;
-using Layers = ObjectList[MAX_ALTITUDE + 1];
+using TypeMap = std::map<std::string, IndexedObjectList>;
+using Layers = IndexedObjectList[MAX_ALTITUDE + 1];
 
 bool validAltitude(int altitude) {
     return altitude >= MIN_ALTITUDE && altitude <= MAX_ALTITUDE;
@@ -109,15 +109,19 @@ int SceneGraph::removeObject(Object* p_o) {
 }
 
 ObjectList SceneGraph::activeObjects() const {
-    return objects;
+    return objects.toList();
 }
 
 ObjectList SceneGraph::inactiveObjects() const {
-    return inactive_objects;
+    return inactive_objects.toList();
 }
 
 ObjectList SceneGraph::solidObjects() const {
-    return solid_objects;
+    return solid_objects.toList();
+}
+
+ObjectList SceneGraph::solidObjectsTouching(const Object* p_exclude, const Box& box) const {
+    return solid_objects.touching(p_exclude, box);
 }
 
 ObjectList SceneGraph::visibleObjects(int altitude) const {
@@ -127,12 +131,12 @@ ObjectList SceneGraph::visibleObjects(int altitude) const {
             MIN_ALTITUDE, MAX_ALTITUDE);
         return ObjectList();
     }
-    return visible_objects[altitude];
+    return visible_objects[altitude].toList();
 }
 
 ObjectList SceneGraph::objectsOfType(std::string type) const {
     auto entry = type_map.find(type);
-    return entry == type_map.end() ? ObjectList() : entry->second;
+    return entry == type_map.end() ? ObjectList() : entry->second.toList();
 }
 
 int SceneGraph::updateActive(Object* p_o, bool new_active) {
@@ -253,6 +257,10 @@ int SceneGraph::updateType(Object* p_o, std::string new_type) {
         return -1;
     }
     return 0;
+}
+
+void SceneGraph::updateWorldBox(const Object* p_o) {
+    solid_objects.refile(p_o);
 }
 
 } // namespace zv

@@ -3,13 +3,17 @@
 /// The world's index of its objects: active, solid, visible by altitude,
 /// inactive, and active by type. Owned by the WorldManager. Object setters
 /// call the update operations before they change the attribute, so the old
-/// value is still readable here. Queries return copies.
+/// value is still readable here. Queries return copies. Objects come and go
+/// without a walk over the lists; the solid ones are indexed by place.
 
 #include <map>
 #include <string>
 
+#include "engine/core/Box.h"
+#include "engine/world/IndexedObjectList.h"
 #include "engine/world/Object.h"
 #include "engine/world/ObjectList.h"
+#include "engine/world/SpatialIndex.h"
 
 namespace zv {
 
@@ -27,9 +31,9 @@ class SceneGraph {
     ObjectList activeObjects() const;
     ObjectList inactiveObjects() const;
     ObjectList solidObjects() const;
-    /// The solid objects without the copy, for walks during which no handler
-    /// runs and nothing can change the list.
-    const ObjectList& peekSolidObjects() const { return solid_objects; }
+    /// The solid objects other than p_exclude whose world box intersects box,
+    /// in the order of solidObjects.
+    ObjectList solidObjectsTouching(const Object* p_exclude, const Box& box) const;
     /// The visible active objects of one drawing layer.
     ObjectList visibleObjects(int altitude) const;
     /// The active objects of that type.
@@ -42,13 +46,16 @@ class SceneGraph {
     int updateAltitude(Object* p_o, int new_altitude);
     int updateSolidness(Object* p_o, Solidness new_solidness);
     int updateType(Object* p_o, std::string new_type);
+    /// Called by Object after its position or box changed, unlike the updates
+    /// above: the index files the object under its new world box.
+    void updateWorldBox(const Object* p_o);
 
   private:
-    ObjectList objects;
-    ObjectList solid_objects;
-    ObjectList visible_objects[MAX_ALTITUDE + 1];
-    ObjectList inactive_objects;
-    std::map<std::string, ObjectList> type_map;
+    IndexedObjectList objects;
+    SpatialIndex solid_objects;
+    IndexedObjectList visible_objects[MAX_ALTITUDE + 1];
+    IndexedObjectList inactive_objects;
+    std::map<std::string, IndexedObjectList> type_map;
 };
 
 } // namespace zv

@@ -65,7 +65,7 @@ WorldManager& WorldManager::getInstance() {
 
 int WorldManager::startUp() {
     if (isStarted()) return alreadyStarted();
-    deletions.clear();
+    forgetDeletions();
     boundary = Box();
     view = Box();
     view_slack = Vector();
@@ -91,7 +91,7 @@ void WorldManager::shutDown() {
         delete p_o;
     // Marked objects went with the rest: forget them, or a later update
     // would delete them again.
-    deletions.clear();
+    forgetDeletions();
     scene_graph.shutDown();
     LogManager::getInstance().writeLog(5, "WorldManager::shutDown(): Successfully stopped.");
 }
@@ -128,13 +128,14 @@ int WorldManager::removeObject(Object* p_o) {
 }
 
 int WorldManager::markForDelete(Object* p_o) {
-    if (std::find(deletions.begin(), deletions.end(), p_o) != deletions.end()) return 0;
+    if (marked.count(p_o)) return 0;
     if (deletions.insert(p_o) == -1) {
         LogManager::getInstance().writeLog(
             "WorldManager::markForDelete(): Error! unable to add Object %p to deletions list",
             static_cast<const void*>(p_o));
         return -1;
     }
+    marked.insert(p_o);
     return 0;
 }
 
@@ -148,11 +149,7 @@ ObjectList WorldManager::objectsOfType(std::string type) const {
 }
 
 ObjectList WorldManager::getCollisions(const Object* p_o, Vector where) const {
-    ObjectList collisions;
-    const Box box = getWorldBox(p_o, where);
-    for (Object* p_other : scene_graph.peekSolidObjects())
-        if (p_other != p_o && boxesIntersect(box, getWorldBox(p_other))) collisions.insert(p_other);
-    return collisions;
+    return scene_graph.solidObjectsTouching(p_o, getWorldBox(p_o, where));
 }
 
 int WorldManager::moveObject(Object* p_o, Vector where) {
@@ -195,7 +192,7 @@ void WorldManager::update() {
     ObjectListIterator li(&deletions);
     for (li.first(); !li.isDone(); li.next())
         delete li.currentObject();
-    deletions.clear();
+    forgetDeletions();
 }
 
 void WorldManager::draw() {
@@ -278,6 +275,11 @@ int WorldManager::avoidObstacle(Object* p_o, ObjectList& collisions, Vector& whe
     where = target;
     collisions = target_collisions;
     return 0;
+}
+
+void WorldManager::forgetDeletions() {
+    deletions.clear();
+    marked.clear();
 }
 
 void WorldManager::followWithView(const Object* p_o) {

@@ -4,6 +4,8 @@
 /// events, deletes the objects marked for deletion, and draws the visible
 /// ones layer by layer. Boundary and view are boxes in world units.
 
+#include <unordered_set>
+
 #include "engine/core/Box.h"
 #include "engine/core/Manager.h"
 #include "engine/world/ObjectList.h"
@@ -77,9 +79,12 @@ class WorldManager : public Manager {
     // Returns -1 if that target is blocked too.
     int avoidObstacle(Object* p_o, ObjectList& collisions, Vector& where) const;
     void followWithView(const Object* p_o);
+    void forgetDeletions();
 
     SceneGraph scene_graph;
     ObjectList deletions;
+    // The objects in deletions, so marking needs no search.
+    std::unordered_set<const Object*> marked;
     Object* p_view_following = nullptr;
     Box boundary;
     Box view;
