@@ -55,6 +55,7 @@ install: deps $(BUILD)/Makefile
 # Fails on any Doxygen warning.
 docs:
 	@scripts/install-deps.sh docs
+	mkdir -p $(BUILD)/docs
 	(cat Doxyfile; echo "OUTPUT_DIRECTORY = $(BUILD)/docs") | doxygen -
 	@echo "API reference: $(BUILD)/docs/html/index.html"
 

@@ -48,13 +48,13 @@ class Animation {
     /// just under one cell.
     Box getBox() const;
 
-    // Writes "sprite_name:", "sprite_index:" and "sprite_slowdown_count:"
-    // items when attr is "ALL", contains "ANIMATION,", or is empty while the
-    // animation is modified; writing clears the flag. Else writes nothing.
+    /// Writes "sprite_name:", "sprite_index:" and "sprite_slowdown_count:"
+    /// items when attr is "ALL", contains "ANIMATION,", or is empty while the
+    /// animation is modified; writing clears the flag. Else writes nothing.
     virtual std::string serialize(std::string attr = "");
-    // Reads those items back: a sprite name the ResourceManager knows shows
-    // that sprite; an unknown one keeps the sprite but still takes the name.
-    // The empty string changes nothing. Always 0.
+    /// Reads those items back: a sprite name the ResourceManager knows shows
+    /// that sprite; an unknown one keeps the sprite but still takes the name.
+    /// The empty string changes nothing. Always 0.
     virtual int deserialize(std::string str);
 
   private:

@@ -55,10 +55,10 @@ class ViewObject : public Object {
     /// Returns the sum of the display's results: 0 when all was drawn.
     int draw() override;
 
-    // Object's groups, then the view groups "VIEW_STRING,", "VALUE,",
-    // "BORDER,", "COLOR,", "LOCATION," and "DRAW_VALUE," by the same rules.
+    /// Object's groups, then the view groups "VIEW_STRING,", "VALUE,",
+    /// "BORDER,", "COLOR,", "LOCATION," and "DRAW_VALUE," by the same rules.
     std::string serialize(std::string attr = "") override;
-    // Object's items, then the view items. Always 0.
+    /// Object's items, then the view items. Always 0.
     int deserialize(std::string str) override;
 
     using Object::isModified;

@@ -38,9 +38,9 @@ class LogManager : public Manager {
     /// step count.
     void setLogTimeString(bool on) { log_time_string = on; }
     void setLogStepCount(bool on) { log_step_count = on; }
-    // While on, lines written without a level (warnings, errors) are also
-    // shown on standard error: for start-up, when a failure must reach the
-    // player who never opens the log.
+    /// While on, lines written without a level (warnings, errors) are also
+    /// shown on standard error: for start-up, when a failure must reach the
+    /// player who never opens the log.
     void setEchoToTerminal(bool on) { echo_to_terminal = on; }
 
     LogManager(const LogManager&) = delete;

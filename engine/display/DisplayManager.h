@@ -75,17 +75,17 @@ class DisplayManager : public Manager {
     int getShakeX() const;
     int getShakeY() const;
 
-    // Where a glyph sits in its cell: its text origin lies getGlyphOffset()
-    // pixels from the cell's corner (plus the shake), rounded down to whole
-    // pixels so every glyph looks the same at any fractional position, and
-    // the glyph is narrowed by getGlyphScale() about that origin.
+    /// Where a glyph sits in its cell: its text origin lies getGlyphOffset()
+    /// pixels from the cell's corner (plus the shake), rounded down to whole
+    /// pixels so every glyph looks the same at any fractional position, and
+    /// the glyph is narrowed by getGlyphScale() about that origin.
     float getGlyphScale() const;
     sf::Vector2f getGlyphOffset() const;
 
-    // On (the default), a frame's characters reach the window in one draw
-    // call. Off, every character is drawn at once as two draw calls (its
-    // cell, then its glyph through an sf::Text): the plain way, kept as the
-    // reference the batched picture must match.
+    /// On (the default), a frame's characters reach the window in one draw
+    /// call. Off, every character is drawn at once as two draw calls (its
+    /// cell, then its glyph through an sf::Text): the plain way, kept as the
+    /// reference the batched picture must match.
     void setBatched(bool new_batched);
 
     DisplayManager(const DisplayManager&) = delete;

@@ -1,10 +1,11 @@
 #pragma once
-// Which window pixels may hold something other than the clear colour since
-// the window was last cleared: one bit per pixel, set for every pixel a
-// drawing may have reached. A drawing reaches the pixels whose centres lie
-// inside its area, as the rasteriser fills them. Lets the display skip filling a cell with the
-// clear colour where that cannot change a pixel. Areas are in window
-// pixels; whatever lies outside the window is ignored.
+/// \class zv::TouchedPixels
+/// Which window pixels may hold something other than the clear colour since
+/// the window was last cleared: one bit per pixel, set for every pixel a
+/// drawing may have reached. A drawing reaches the pixels whose centres lie
+/// inside its area, as the rasteriser fills them. Lets the display skip
+/// filling a cell with the clear colour where that cannot change a pixel.
+/// Areas are in window pixels; whatever lies outside the window is ignored.
 
 #include <cstdint>
 #include <vector>
@@ -15,14 +16,14 @@ namespace zv {
 
 class TouchedPixels {
   public:
-    // Forgets everything and takes the window's size in pixels.
+    /// Forgets everything and takes the window's size in pixels.
     void resize(int width, int height);
 
-    // The pixels the area reaches may have been drawn on.
+    /// Records that the pixels the area reaches may have been drawn on.
     void mark(const sf::FloatRect& area);
-    // Whether any pixel the area reaches may have been drawn on.
+    /// Whether any pixel the area reaches may have been drawn on.
     bool anyUnder(const sf::FloatRect& area) const;
-    // After a clear: nothing is drawn.
+    /// Called after the window is cleared: no pixel is drawn on any longer.
     void clear();
 
   private:

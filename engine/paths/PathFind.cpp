@@ -31,7 +31,7 @@ int nearestWhole(float value) {
 // negative extent, and a grid too large to allocate is no grid.
 int wholeCells(float extent) {
     if (!(extent >= 1)) return 0;
-    if (extent >= static_cast<float>(MAX_GRID_CELLS)) return static_cast<int>(MAX_GRID_CELLS);
+    if (extent >= static_cast<float>(MAX_PATH_GRID_CELLS)) return static_cast<int>(MAX_PATH_GRID_CELLS);
     return static_cast<int>(extent);
 }
 
@@ -52,7 +52,7 @@ PathFind::PathFind(Object* p_init_object, Cell init_start, Cell init_destination
     const Box boundary = WorldManager::getInstance().getBoundary();
     columns = wholeCells(boundary.getHorizontal());
     rows = wholeCells(boundary.getVertical());
-    if (columns == 0 || rows == 0 || static_cast<long long>(columns) * rows > MAX_GRID_CELLS) {
+    if (columns == 0 || rows == 0 || static_cast<long long>(columns) * rows > MAX_PATH_GRID_CELLS) {
         columns = 0;
         rows = 0;
         return;

@@ -1,10 +1,11 @@
 #pragma once
-// Runs the path searches under way, one expansion each in turn, in the time
-// the game loop leaves at the end of each frame (at least a tenth of the frame
-// time), and reports each search that ends to its object with an EventPath.
-// Times are in milliseconds. The searches are not owned: each belongs to its
-// object, which adds it here and removes it when it ends or when the object
-// goes.
+/// \class zv::PathManager
+/// Runs the path searches under way, one expansion each in turn, in the time
+/// the game loop leaves at the end of each frame (at least a tenth of the frame
+/// time), and reports each search that ends to its object with an EventPath.
+/// Times are in milliseconds. The searches are not owned: each belongs to its
+/// object, which adds it here and removes it when it ends or when the object
+/// goes.
 
 #include <vector>
 
@@ -19,21 +20,26 @@ class PathManager : public Manager {
   public:
     static PathManager& getInstance();
 
-    // Takes the least time of a cycle from the game manager's frame time.
+    /// Takes the least time of a cycle from the game manager's frame time.
     int startUp() override;
-    // Leaves the searches in the list: their objects still own them.
+    /// Leaves the searches in the list: their objects still own them.
     void shutDown() override;
 
-    // Works on the searches for at most max(min_cycle_time, budget) ms.
+    /// Works on the searches for at most max(getMinCycleTime(), budget) ms,
+    /// every search at least one expansion, and sends each search that ends
+    /// its EventPath. Called by the game loop once a frame.
     void cycle(int budget);
-    // Appends a search; -1 if the manager is not started or p_path is null.
+    /// Appends a search (not owned); -1 if the manager is not started or
+    /// p_path is null.
     int addPath(PathFind* p_path);
-    // Removes every occurrence; -1 if p_path is null or not in the list.
+    /// Removes every occurrence; -1 if p_path is null or not in the list.
     int removePath(PathFind* p_path);
-    // The object is going: no search may aim at it any longer.
+    /// The object is going: no search may aim at it any longer.
     void forgetTarget(const Object* p_o);
 
+    /// The searches under way.
     int getPathCount() const { return static_cast<int>(path_list.size()); }
+    /// A tenth of the frame time, in milliseconds.
     int getMinCycleTime() const { return min_cycle_time; }
 
     PathManager(const PathManager&) = delete;

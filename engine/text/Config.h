@@ -12,17 +12,19 @@
 
 namespace zv {
 
-// The ranges of the numeric settings. A window side holds at least one
-// character per pixel and at most what a real screen shows (an 8K screen is
-// 7680 pixels wide).
+/// The ranges of the numeric settings. A window side holds at least one
+/// character per pixel and at most what a real screen shows (an 8K screen is
+/// 7680 pixels wide).
 constexpr int MAX_WINDOW_PIXELS = 8192;
-// Milliseconds; 0 runs the loop flat out.
+/// Milliseconds; 0 runs the loop flat out.
 constexpr int MAX_FRAME_TIME = 10000;
-// The largest glyph, in pixels, drawn: font scale times the smaller cell side.
-// The font renders every glyph ahead at this size, so it bounds the memory.
+/// The largest glyph, in pixels, drawn: font scale times the smaller cell side.
+/// The font renders every glyph ahead at this size, so it bounds the memory.
 constexpr int MAX_CHARACTER_SIZE = 512;
+/// The largest font scale; a scale whose glyphs would be larger than
+/// MAX_CHARACTER_SIZE is lowered to the largest that fits.
 constexpr float MAX_FONT_SCALE = 10.0f;
-// The spatial-index settings are stored only; these keep them sensible.
+/// The spatial-index settings are stored only; these keep them sensible.
 constexpr int MAX_QUADTREE_THRESHOLD = 1000;
 constexpr int MAX_QUADTREE_DEPTH = 20;
 constexpr int MAX_GRID_CELLS = 1000;
@@ -42,8 +44,8 @@ class Config {
     void loadConfig(std::string config = "");
     /// Writes the settings to the log.
     void printConfig() const;
-    // loadConfig runs before the log is open, so its warnings go to standard
-    // error; this copies them into the log once it is open.
+    /// loadConfig runs before the log is open, so its warnings go to standard
+    /// error; this copies them into the log once it is open.
     void logStartUpWarnings();
 
     int getWindowHorizontalPixels() const { return window_horizontal_pixels; }
@@ -67,8 +69,8 @@ class Config {
     /// 0 seeds the random generator from the time, -1 does not seed it.
     int getRandomSeed() const { return random_seed; }
     bool getNetworking() const { return networking; }
-    // Longest network message accepted from a peer, in bytes, its 4-byte
-    // header included.
+    /// Longest network message accepted from a peer, in bytes, its 4-byte
+    /// header included.
     int getMaxMessageSize() const { return max_message_size; }
 
     /// Every setting back to its built-in default (for tests and restarts).
