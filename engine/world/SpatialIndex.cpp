@@ -52,7 +52,9 @@ int SpatialIndex::insert(Object* p_o) {
     if (!p_o) return -1;
     const int entry = newEntry(p_o);
     auto [first, inserted] = first_entry.emplace(p_o, entry);
-    if (!inserted) {
+    if (inserted) {
+        makeOldest(entry);
+    } else {
         // Listed again: the new entry is the object's newest.
         int last = first->second;
         while (entries[last].next != -1)
@@ -69,10 +71,13 @@ int SpatialIndex::remove(Object* p_o) {
     auto first = first_entry.find(p_o);
     if (first == first_entry.end()) return -1;
     const int entry = first->second;
-    if (entries[entry].next == -1)
+    const int next = entries[entry].next;
+    if (next == -1) {
         first_entry.erase(first);
-    else
-        first->second = entries[entry].next;
+    } else {
+        first->second = next;
+        makeOldest(next);
+    }
     unfile(entry);
     entries[entry] = Entry();
     free_entries.push_back(entry);
@@ -83,10 +88,10 @@ int SpatialIndex::remove(Object* p_o) {
 }
 
 void SpatialIndex::refile(const Object* p_o) {
-    auto first = first_entry.find(p_o);
-    if (first == first_entry.end()) return;
+    const int first = oldestEntry(p_o);
+    if (first == -1) return;
     const Box box = getWorldBox(p_o);
-    for (int entry = first->second; entry != -1; entry = entries[entry].next) {
+    for (int entry = first; entry != -1; entry = entries[entry].next) {
         Entry& filed = entries[entry];
         Range range;
         const bool wide = isWide(box, range);
@@ -205,6 +210,23 @@ int SpatialIndex::newEntry(Object* p_o) {
     free_entries.pop_back();
     entries[entry] = fresh;
     return entry;
+}
+
+int SpatialIndex::oldestEntry(const Object* p_o) const {
+    const int hint = p_o->index_hint;
+    if (hint >= 0 && static_cast<std::size_t>(hint) < entries.size() && entries[hint].p_o == p_o &&
+        entries[hint].oldest)
+        return hint;
+    auto first = first_entry.find(p_o);
+    if (first == first_entry.end()) return -1;
+    // Another index wrote the hint since: take it back.
+    p_o->index_hint = first->second;
+    return first->second;
+}
+
+void SpatialIndex::makeOldest(int entry) {
+    entries[entry].oldest = true;
+    entries[entry].p_o->index_hint = entry;
 }
 
 void SpatialIndex::test(const Filed& filed, const Object* p_exclude, const Box& box) const {

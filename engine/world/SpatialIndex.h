@@ -70,6 +70,9 @@ class SpatialIndex {
         bool wide = false;
         // The object's next newer entry, or -1.
         int next = -1;
+        // Whether it is the object's oldest entry: at most one per object,
+        // so an object's hint pointing here is this index's own.
+        bool oldest = false;
     };
 
     // What a bucket holds of an entry: all a query needs, side by side, so
@@ -97,6 +100,9 @@ class SpatialIndex {
     void file(int entry);
     void unfile(int entry);
     int newEntry(Object* p_o);
+    // The object's oldest entry, or -1 if it has none.
+    int oldestEntry(const Object* p_o) const;
+    void makeOldest(int entry);
     void test(const Filed& filed, const Object* p_exclude, const Box& box) const;
     ObjectList inOrder() const;
 
