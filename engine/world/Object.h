@@ -222,6 +222,12 @@ class Object {
     Path path;
     bool follow_path = false;
     bool avoid_collisions = false;
+
+    // The spatial index keeps here where it last filed the object, to skip
+    // a hash lookup per move; it checks the hint before trusting it, since
+    // other indexes may hold the object too.
+    friend class SpatialIndex;
+    mutable int index_hint = -1;
 };
 
 } // namespace zv

@@ -19,9 +19,9 @@ Object** copyArray(Object* const* source, int count, int capacity) {
 
 } // namespace
 
-ObjectList::ObjectList() : list(static_cast<Object**>(std::malloc(sizeof(Object*)))) {
-    capacity = list ? 1 : 0;
-}
+// Empty lists are made by the thousand (one per collision query, most
+// finding nothing): the array waits for the first insert.
+ObjectList::ObjectList() = default;
 
 ObjectList::ObjectList(const ObjectList& other) {
     *this = other;

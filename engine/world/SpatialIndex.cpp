@@ -36,6 +36,33 @@ bool axisRange(float start, float end, float bucket_size, int& first, int& last)
 
 } // namespace
 
+void SpatialIndex::Bucket::push(const Filed& copy) {
+    if (first.p_o)
+        more.push_back(copy);
+    else
+        first = copy;
+}
+
+void SpatialIndex::Bucket::erase(std::uint64_t order) {
+    // Order within a bucket does not matter: queries sort what they find.
+    Filed* found = &first;
+    if (first.order != order)
+        found = &*std::find_if(more.begin(), more.end(),
+                               [order](const Filed& copy) { return copy.order == order; });
+    if (more.empty()) {
+        first.p_o = nullptr;
+        return;
+    }
+    *found = more.back();
+    more.pop_back();
+}
+
+void SpatialIndex::Bucket::setBox(std::uint64_t order, const Box& box) {
+    if (first.order == order) first.box = box;
+    for (Filed& copy : more)
+        if (copy.order == order) copy.box = box;
+}
+
 bool SpatialIndex::Range::operator==(const Range& other) const {
     return x0 == other.x0 && y0 == other.y0 && x1 == other.x1 && y1 == other.y1;
 }
@@ -52,7 +79,9 @@ int SpatialIndex::insert(Object* p_o) {
     if (!p_o) return -1;
     const int entry = newEntry(p_o);
     auto [first, inserted] = first_entry.emplace(p_o, entry);
-    if (!inserted) {
+    if (inserted) {
+        makeOldest(entry);
+    } else {
         // Listed again: the new entry is the object's newest.
         int last = first->second;
         while (entries[last].next != -1)
@@ -69,10 +98,13 @@ int SpatialIndex::remove(Object* p_o) {
     auto first = first_entry.find(p_o);
     if (first == first_entry.end()) return -1;
     const int entry = first->second;
-    if (entries[entry].next == -1)
+    const int next = entries[entry].next;
+    if (next == -1) {
         first_entry.erase(first);
-    else
-        first->second = entries[entry].next;
+    } else {
+        first->second = next;
+        makeOldest(next);
+    }
     unfile(entry);
     entries[entry] = Entry();
     free_entries.push_back(entry);
@@ -83,10 +115,10 @@ int SpatialIndex::remove(Object* p_o) {
 }
 
 void SpatialIndex::refile(const Object* p_o) {
-    auto first = first_entry.find(p_o);
-    if (first == first_entry.end()) return;
+    const int first = oldestEntry(p_o);
+    if (first == -1) return;
     const Box box = getWorldBox(p_o);
-    for (int entry = first->second; entry != -1; entry = entries[entry].next) {
+    for (int entry = first; entry != -1; entry = entries[entry].next) {
         Entry& filed = entries[entry];
         Range range;
         const bool wide = isWide(box, range);
@@ -99,10 +131,7 @@ void SpatialIndex::refile(const Object* p_o) {
         // change.
         filed.box = box;
         const std::uint64_t order = filed.order;
-        eachList(filed, [order, &box](Bucket& list) {
-            for (Filed& copy : list)
-                if (copy.order == order) copy.box = box;
-        });
+        eachList(filed, [order, &box](Bucket& list) { list.setBox(order, box); });
     }
 }
 
@@ -117,10 +146,8 @@ ObjectList SpatialIndex::touching(const Object* p_exclude, const Box& box) const
     }
     for (int x = range.x0; x <= range.x1; x++)
         for (int y = range.y0; y <= range.y1; y++)
-            for (const Filed& filed : slotOf(x, y))
-                test(filed, p_exclude, box);
-    for (const Filed& filed : wide_entries)
-        test(filed, p_exclude, box);
+            slotOf(x, y).forEach([&](const Filed& filed) { test(filed, p_exclude, box); });
+    wide_entries.forEach([&](const Filed& filed) { test(filed, p_exclude, box); });
     return inOrder();
 }
 
@@ -170,7 +197,7 @@ void SpatialIndex::resizeSlots(std::size_t size) {
     for (const Entry& entry : entries) {
         if (!entry.p_o || entry.wide) continue;
         const Filed copy{entry.p_o, entry.order, entry.box};
-        eachList(entry, [&copy](Bucket& list) { list.push_back(copy); });
+        eachList(entry, [&copy](Bucket& list) { list.push(copy); });
     }
 }
 
@@ -179,18 +206,12 @@ void SpatialIndex::file(int entry) {
     filed.box = getWorldBox(filed.p_o);
     filed.wide = isWide(filed.box, filed.range);
     const Filed copy{filed.p_o, filed.order, filed.box};
-    eachList(filed, [&copy](Bucket& list) { list.push_back(copy); });
+    eachList(filed, [&copy](Bucket& list) { list.push(copy); });
 }
 
 void SpatialIndex::unfile(int entry) {
-    // Order within a bucket does not matter: queries sort what they find.
     const std::uint64_t order = entries[entry].order;
-    eachList(entries[entry], [order](Bucket& list) {
-        auto found = std::find_if(list.begin(), list.end(),
-                                  [order](const Filed& copy) { return copy.order == order; });
-        *found = list.back();
-        list.pop_back();
-    });
+    eachList(entries[entry], [order](Bucket& list) { list.erase(order); });
 }
 
 int SpatialIndex::newEntry(Object* p_o) {
@@ -205,6 +226,23 @@ int SpatialIndex::newEntry(Object* p_o) {
     free_entries.pop_back();
     entries[entry] = fresh;
     return entry;
+}
+
+int SpatialIndex::oldestEntry(const Object* p_o) const {
+    const int hint = p_o->index_hint;
+    if (hint >= 0 && static_cast<std::size_t>(hint) < entries.size() && entries[hint].p_o == p_o &&
+        entries[hint].oldest)
+        return hint;
+    auto first = first_entry.find(p_o);
+    if (first == first_entry.end()) return -1;
+    // Another index wrote the hint since: take it back.
+    p_o->index_hint = first->second;
+    return first->second;
+}
+
+void SpatialIndex::makeOldest(int entry) {
+    entries[entry].oldest = true;
+    entries[entry].p_o->index_hint = entry;
 }
 
 void SpatialIndex::test(const Filed& filed, const Object* p_exclude, const Box& box) const {

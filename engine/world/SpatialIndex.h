@@ -70,6 +70,9 @@ class SpatialIndex {
         bool wide = false;
         // The object's next newer entry, or -1.
         int next = -1;
+        // Whether it is the object's oldest entry: at most one per object,
+        // so an object's hint pointing here is this index's own.
+        bool oldest = false;
     };
 
     // What a bucket holds of an entry: all a query needs, side by side, so
@@ -79,7 +82,28 @@ class SpatialIndex {
         std::uint64_t order;
         Box box;
     };
-    using Bucket = std::vector<Filed>;
+    // The copies filed in one slot, in no order. Most slots hold none or
+    // one, so the first copy sits in the slot itself: testing a bucket reads
+    // one cache line instead of following a pointer to the heap.
+    class alignas(64) Bucket {
+      public:
+        template <typename Use> void forEach(Use use) const {
+            if (!first.p_o) return;
+            use(first);
+            for (const Filed& copy : more)
+                use(copy);
+        }
+        void push(const Filed& copy);
+        // Takes out one copy of the entry; it must be there.
+        void erase(std::uint64_t order);
+        // Gives every copy of the entry the box.
+        void setBox(std::uint64_t order, const Box& box);
+
+      private:
+        // Empty when its object is null; more holds copies only past it.
+        Filed first{nullptr, 0, Box()};
+        std::vector<Filed> more;
+    };
 
     // The buckets a box reaches; false when the box is not finite or lies
     // beyond the grid's coordinates.
@@ -97,6 +121,9 @@ class SpatialIndex {
     void file(int entry);
     void unfile(int entry);
     int newEntry(Object* p_o);
+    // The object's oldest entry, or -1 if it has none.
+    int oldestEntry(const Object* p_o) const;
+    void makeOldest(int entry);
     void test(const Filed& filed, const Object* p_exclude, const Box& box) const;
     ObjectList inOrder() const;
 

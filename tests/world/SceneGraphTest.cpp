@@ -108,6 +108,35 @@ TEST_F(SceneGraphTest, RemovingAnObjectNeverInserted_WritesItsLine) {
     EXPECT_TRUE(log.contains(line));
 }
 
+// Each graph files its own entries of an object, whatever another graph
+// holding the same object did with it last.
+TEST_F(SceneGraphTest, ObjectInSeveralGraphs_IsFoundWhereItMovedInEach) {
+    auto p_a = new Probe("a");
+    auto p_b = new Probe("b", Vector(50, 50));
+    SceneGraph other;
+    other.insertObject(p_b);
+    other.insertObject(p_a);
+    other.insertObject(p_a);
+    const auto near = [](float x, float y) { return Box(Vector(x - 1, y - 1), 2, 2); };
+
+    p_a->setPosition(Vector(30, 30));
+    other.updateWorldBox(p_a);
+    EXPECT_EQ(entries(scene_graph.solidObjectsTouching(nullptr, near(30, 30))), Objects{p_a});
+    EXPECT_EQ(entries(other.solidObjectsTouching(nullptr, near(30, 30))), (Objects{p_a, p_a}));
+    EXPECT_TRUE(scene_graph.solidObjectsTouching(nullptr, near(1, 1)).isEmpty());
+    EXPECT_TRUE(other.solidObjectsTouching(nullptr, near(1, 1)).isEmpty());
+
+    ASSERT_EQ(other.removeObject(p_a), 0);
+    p_a->setPosition(Vector(60, 60));
+    other.updateWorldBox(p_a);
+    EXPECT_EQ(entries(scene_graph.solidObjectsTouching(nullptr, near(60, 60))), Objects{p_a});
+    EXPECT_EQ(entries(other.solidObjectsTouching(nullptr, near(60, 60))), Objects{p_a});
+    EXPECT_TRUE(other.solidObjectsTouching(nullptr, near(30, 30)).isEmpty());
+
+    other.removeObject(p_a);
+    other.removeObject(p_b);
+}
+
 TEST_F(SceneGraphTest, VisibleObjects_AltitudeOutOfRangeWarnsAndGivesNothing) {
     new Probe;
     EXPECT_TRUE(scene_graph.visibleObjects(5).isEmpty());
