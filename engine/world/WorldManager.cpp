@@ -190,8 +190,13 @@ void WorldManager::update() {
     // The list itself, not a copy: objects that a destructor marks join its
     // end and go in this same pass.
     ObjectListIterator li(&deletions);
-    for (li.first(); !li.isDone(); li.next())
-        delete li.currentObject();
+    for (li.first(); !li.isDone(); li.next()) {
+        Object* p_o = li.currentObject();
+        // Forgotten before it goes: an object made meanwhile may get its
+        // address, and marking that one must not find it marked already.
+        marked.erase(p_o);
+        delete p_o;
+    }
     forgetDeletions();
 }
 

@@ -183,6 +183,26 @@ TEST_F(WorldManagerTest, ObjectMarkedByADestructor_GoesInTheSamePass) {
     EXPECT_TRUE(world.getAllObjects(true).isEmpty());
 }
 
+// Leaves an heir of its own size, marked at once: the allocator likely hands
+// it the address just freed, which must not pass for already marked.
+class Dynasty : public Object {
+  public:
+    explicit Dynasty(int generations) : generations(generations) {}
+    ~Dynasty() override {
+        if (generations > 0)
+            WorldManager::getInstance().markForDelete(new Dynasty(generations - 1));
+    }
+
+  private:
+    int generations;
+};
+
+TEST_F(WorldManagerTest, HeirMarkedByADestructorAtItsAddress_GoesInTheSamePass) {
+    world.markForDelete(new Dynasty(3));
+    world.update();
+    EXPECT_TRUE(world.getAllObjects(true).isEmpty());
+}
+
 // A wall along y 4.5 .. 5.49 and an avoiding mover above it.
 TEST_F(WorldManagerTest, AvoidCollisions_SlidesAlongTheWallOrStaysWithoutEvents) {
     struct Case {
