@@ -31,7 +31,8 @@ int nearestWhole(float value) {
 // negative extent, and a grid too large to allocate is no grid.
 int wholeCells(float extent) {
     if (!(extent >= 1)) return 0;
-    if (extent >= static_cast<float>(MAX_PATH_GRID_CELLS)) return static_cast<int>(MAX_PATH_GRID_CELLS);
+    if (extent >= static_cast<float>(MAX_PATH_GRID_CELLS))
+        return static_cast<int>(MAX_PATH_GRID_CELLS);
     return static_cast<int>(extent);
 }
 

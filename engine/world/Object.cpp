@@ -42,14 +42,14 @@ int takeId() {
 }
 
 // The manager that produces the event type.
-Manager* managerFor(const std::string& event_type) {
+Manager& managerFor(const std::string& event_type) {
     if (event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT)
-        return &InputManager::getInstance();
-    if (event_type == STEP_EVENT) return &GameManager::getInstance();
+        return InputManager::getInstance();
+    if (event_type == STEP_EVENT) return GameManager::getInstance();
     if (event_type == NETWORK_EVENT || event_type == CUSTOM_NETWORK_EVENT ||
         event_type == KEYBOARD_NETWORK_EVENT || event_type == MOUSE_NETWORK_EVENT)
-        return &NetworkManager::getInstance();
-    return &WorldManager::getInstance();
+        return NetworkManager::getInstance();
+    return WorldManager::getInstance();
 }
 
 SceneGraph& sceneGraph() {
@@ -274,13 +274,7 @@ int Object::registerInterest(std::string event_type) {
             MAX_OBJ_EVENTS, event_type.c_str());
         return -1;
     }
-    Manager* p_manager = managerFor(event_type);
-    if (!p_manager) {
-        LogManager::getInstance().writeLog(
-            "Object::registerInterest(): no manager handles event '%s'", event_type.c_str());
-        return -1;
-    }
-    if (p_manager->registerInterest(this, event_type) == -1) return -1;
+    if (managerFor(event_type).registerInterest(this, event_type) == -1) return -1;
     event_name[event_count++] = std::move(event_type);
     setModified(ObjectAttribute::EVENTS);
     return 0;
@@ -296,8 +290,7 @@ int Object::unregisterInterest(std::string event_type) {
             event_type.c_str());
         return -1;
     }
-    // Only types a manager accepted get into event_name, so one is found.
-    if (managerFor(event_type)->unregisterInterest(this, event_type) == -1) return -1;
+    if (managerFor(event_type).unregisterInterest(this, event_type) == -1) return -1;
     for (int i = found + 1; i < event_count; i++)
         event_name[i - 1] = std::move(event_name[i]);
     event_count--;
@@ -416,7 +409,7 @@ bool readNode(std::string_view text, Vector& node) {
 }
 
 // Outside text made fit for one log line: no line breaks or other control
-// characters.
+// characters, and no NUL to cut the line short.
 std::string loggable(std::string_view text) {
     std::string line(text);
     for (char& c : line)
@@ -616,7 +609,6 @@ void Object::readBox() {
         "box-horizontal", "Object::deserialize(): box-horizontal is %.2f", horizontal);
     const bool has_vertical =
         readFloatItem("box-vertical", "Object::deserialize(): box-vertical is %.2f", vertical);
-    if (!has_x && !has_y && !has_horizontal && !has_vertical) return;
     if (!has_x || !has_y || !has_horizontal || !has_vertical) {
         LogManager::getInstance().writeLog(20,
                                            "Object::deserialize(): box not complete, so ignoring.");
@@ -629,7 +621,6 @@ void Object::readPosition() {
     float x = 0, y = 0;
     const bool has_x = readFloatItem("pos-x", "Object::deserialize(): pos-x is %.2f", x);
     const bool has_y = readFloatItem("pos-y", "Object::deserialize(): pos-y is %.2f", y);
-    if (!has_x && !has_y) return;
     if (!has_x || !has_y) {
         LogManager::getInstance().writeLog(
             20, "Object::deserialize(): position not complete, so ignoring.");

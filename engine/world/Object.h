@@ -164,7 +164,7 @@ class Object {
     const PathFind* getPathFind() const { return p_path_find; }
 
     /// Routes the interest to the manager that produces the event type. -1
-    /// (and a log line) after MAX_OBJ_EVENTS types, or when no manager takes it.
+    /// (and a log line) after MAX_OBJ_EVENTS types, or when the manager refuses it.
     int registerInterest(std::string event_type);
     /// -1 when the object was not registered for the event type.
     int unregisterInterest(std::string event_type);
