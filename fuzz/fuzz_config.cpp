@@ -37,6 +37,8 @@ void checkSane(const zv::Config& config) {
                       within(horizontal_chars, 1, horizontal_pixels) &&
                       within(vertical_chars, 1, vertical_pixels) &&
                       within(config.getFrameTime(), 0, zv::MAX_FRAME_TIME) &&
+                      within(config.getMaxMessageSize(), zv::MIN_MESSAGE_SIZE,
+                             zv::MAX_MESSAGE_SIZE) &&
                       std::isfinite(scale) && scale > 0 && scale <= zv::MAX_FONT_SCALE;
     if (!sane) std::abort();
     // The glyph size the display computes from these, truncated as it does.

@@ -273,6 +273,10 @@ TEST_F(ConfigTest, OutOfRangeOrNonNumericSettingsKeepTheirValue) {
         {"quadtree_depth:21,", "loadConfig(): Warning! quadtree_depth must be 1 to 20, keeping 10"},
         {"quadtree_threshold:x,",
          "loadConfig(): Warning! quadtree_threshold 'x' is not a number, keeping 1"},
+        {"max_message_size:3,",
+         "loadConfig(): Warning! max_message_size must be 4 to 16777216, keeping 65536"},
+        {"max_message_size:16777217,",
+         "loadConfig(): Warning! max_message_size must be 4 to 16777216, keeping 65536"},
         // Control characters reach the log escaped.
         {"frame_time:\x01\x1b,",
          "loadConfig(): Warning! frame_time '\\x01\\x1b' is not a number, keeping 33"},
@@ -289,16 +293,19 @@ TEST_F(ConfigTest, OutOfRangeOrNonNumericSettingsKeepTheirValue) {
 TEST_F(ConfigTest, EveryRangeIncludesItsEnds) {
     LogCapture log;
     config.loadConfig("frame_time:10000,window_horizontal_pixels:8192,window_vertical_pixels:1,"
-                      "window_horizontal_chars:8192,window_vertical_chars:1,font_scale:0.001,");
+                      "window_horizontal_chars:8192,window_vertical_chars:1,font_scale:0.001,"
+                      "max_message_size:4,");
     EXPECT_EQ(config.getFrameTime(), 10000);
     EXPECT_EQ(config.getWindowHorizontalPixels(), 8192);
     EXPECT_EQ(config.getWindowVerticalPixels(), 1);
     EXPECT_EQ(config.getWindowHorizontalChars(), 8192);
     EXPECT_EQ(config.getWindowVerticalChars(), 1);
     EXPECT_FLOAT_EQ(config.getFontScale(), 0.001f);
-    config.loadConfig("frame_time:0,font_scale:10,"); // 0: never sleep
+    EXPECT_EQ(config.getMaxMessageSize(), 4);
+    config.loadConfig("frame_time:0,font_scale:10,max_message_size:16777216,"); // 0: never sleep
     EXPECT_EQ(config.getFrameTime(), 0);
     EXPECT_EQ(config.getFontScale(), 10.0f);
+    EXPECT_EQ(config.getMaxMessageSize(), 16777216);
     EXPECT_TRUE(log.messages().empty());
 }
 
