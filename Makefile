@@ -1,4 +1,5 @@
-# Zorvane: `make run` plays the game, `make test` runs every test.
+# Zorvane: `make run` plays the game (`make run ARGS=--no-sound` passes it
+# options), `make test` runs every test.
 # Both install what the machine lacks first.
 
 JOBS   ?= $(shell nproc)
@@ -26,8 +27,10 @@ $(FUZZ)/Makefile: | deps
 	cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
 	  -DZV_FUZZ=ON -DZV_TESTS=OFF -DZV_BENCH=OFF -DZV_EXAMPLES=OFF
 
-run: deps all
-	./$(BUILD)/zorvane-game
+# Only the game: the tests, benchmarks and examples are built by `make test`.
+run: deps $(BUILD)/Makefile
+	cmake --build $(BUILD) -j $(JOBS) --target zorvane-game
+	./$(BUILD)/zorvane-game $(ARGS)
 
 test: deps all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

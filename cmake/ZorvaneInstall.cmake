@@ -27,9 +27,10 @@ set(ZV_INSTALLED_LIBRARIES zorvane)
 # A shared engine beside the static one: Zorvane::zorvane_shared.
 if(BUILD_SHARED_LIBS)
   add_library(zorvane_shared SHARED ${ZV_ENGINE_SOURCES})
-  target_include_directories(zorvane_shared PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+  target_include_directories(zorvane_shared PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+                                                   $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/generated>)
   target_link_libraries(zorvane_shared PUBLIC sfml-graphics sfml-window sfml-audio sfml-system
-                                       PRIVATE X11::X11)
+                                       PRIVATE X11::X11 OpenAL::OpenAL)
   set_target_properties(zorvane_shared PROPERTIES
     OUTPUT_NAME zorvane
     VERSION ${PROJECT_VERSION}
@@ -43,6 +44,9 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/engine
         DESTINATION ${ZV_INSTALL_INCLUDEDIR}
         COMPONENT engine
         FILES_MATCHING PATTERN "*.h")
+install(FILES ${PROJECT_BINARY_DIR}/generated/engine/core/Version.h
+        DESTINATION ${ZV_INSTALL_INCLUDEDIR}/engine/core
+        COMPONENT engine)
 install(TARGETS ${ZV_INSTALLED_LIBRARIES}
         EXPORT ZorvaneTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT engine

@@ -2,6 +2,8 @@
 
 #include "engine/animation/Sprite.h"
 #include "engine/core/EventStep.h"
+#include "engine/core/GameManager.h"
+#include "engine/display/EventKeyboard.h"
 #include "engine/world/WorldManager.h"
 #include "game/GameStart.h"
 #include "game/playSound.h"
@@ -25,6 +27,7 @@ GameOver::GameOver() {
     }
     setLocation(zv::CENTER_CENTER);
     registerInterest(zv::STEP_EVENT);
+    registerInterest(zv::KEYBOARD_EVENT);
     playSound("game over");
 }
 
@@ -39,6 +42,14 @@ GameOver::~GameOver() {
 }
 
 int GameOver::eventHandler(const zv::Event* p_e) {
+    if (p_e->getType() == zv::KEYBOARD_EVENT) {
+        // Only a new press: the Q that gave up the game may still be held.
+        const auto* p_keyboard = static_cast<const zv::EventKeyboard*>(p_e);
+        if (p_keyboard->getKey() == zv::Keyboard::Q &&
+            p_keyboard->getKeyboardAction() == zv::KEY_PRESSED)
+            zv::GameManager::getInstance().setGameOver(true);
+        return 1;
+    }
     if (p_e->getType() != zv::STEP_EVENT) return 0;
     time_to_live--;
     if (time_to_live <= 0) zv::WorldManager::getInstance().markForDelete(this);

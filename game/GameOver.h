@@ -1,7 +1,8 @@
 #pragma once
 // The game-over screen: plays its animation once, for its frame count times
 // its slowdown in steps, then goes. Its destruction clears the field and
-// brings back the start screen with its music.
+// brings back the start screen with its music. A new press of Q while it
+// plays quits, as Q on the start screen it leads to would.
 
 #include "engine/animation/ViewObject.h"
 

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ make cmake pkg-config
-  libsfml-dev
+  libsfml-dev libopenal-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-dev
   fonts-dejavu-core

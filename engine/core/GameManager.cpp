@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include "engine/core/Box.h"
 #include "engine/core/Clock.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Platform.h"
 #include "engine/display/DisplayManager.h"
 #include "engine/display/InputManager.h"
+#include "engine/display/SfmlMessages.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/paths/PathManager.h"
 #include "engine/resources/ResourceManager.h"
@@ -21,6 +23,9 @@
 namespace zv {
 
 namespace {
+
+// From the log's start to its end, SFML's own messages go into it.
+std::optional<SfmlMessages> sfml_messages;
 
 // Starts one manager; on failure writes error_line, else started_line at level 1.
 int startManager(Manager& manager, const char* error_line, const char* started_line) {
@@ -114,9 +119,10 @@ int GameManager::startUp() {
         return -1;
     }
     log.writeLog("****************************************************");
-    log.writeLog("** Zorvane version %.2f **", ENGINE_VERSION);
+    log.writeLog("** Zorvane version %s **", ENGINE_VERSION);
     log.writeLog("** Game engine started **");
     log.writeLog("****************************************************");
+    sfml_messages.emplace();
     config.logStartUpWarnings();
     // Until the engine runs, a failure is shown on the terminal too: the
     // player may never look into the log.
@@ -179,6 +185,7 @@ void GameManager::shutDown() {
     stopManager(InputManager::getInstance(), "Input manager stopped");
     stopManager(DisplayManager::getInstance(), "Display manager stopped");
 
+    sfml_messages.reset();
     log.writeLog("****************************************************");
     log.writeLog("** Game engine stopped **");
     log.shutDown();

@@ -5,13 +5,11 @@
 /// in milliseconds; game timing is counted in loop steps.
 
 #include "engine/core/Manager.h"
+#include "engine/core/Version.h"
 
 namespace zv {
 
 class Clock;
-
-/// The engine's version, written in the log's banner.
-constexpr float ENGINE_VERSION = 4.19f;
 
 class GameManager : public Manager {
   public:

@@ -42,6 +42,7 @@ class LogManager : public Manager {
     /// shown on standard error: for start-up, when a failure must reach the
     /// player who never opens the log.
     void setEchoToTerminal(bool on) { echo_to_terminal = on; }
+    bool getEchoToTerminal() const { return echo_to_terminal; }
 
     LogManager(const LogManager&) = delete;
     LogManager& operator=(const LogManager&) = delete;

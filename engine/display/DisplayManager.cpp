@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <new>
 
 #include "engine/core/LogManager.h"
@@ -94,6 +95,13 @@ int DisplayManager::startUp() {
 
     // SFML aborts the whole process when it finds no X display: ask first.
     if (!platform::displayAvailable()) {
+        if (const char* display = std::getenv("DISPLAY"); display && *display)
+            log.writeLog("DisplayManager::startUp(): Error! No display: DISPLAY '%s' cannot be "
+                         "opened. To run without a window, set headless:true.",
+                         display);
+        else
+            log.writeLog("DisplayManager::startUp(): Error! No display: DISPLAY is not set. To "
+                         "run without a window, set headless:true.");
         log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
         return -1;
     }
@@ -103,10 +111,10 @@ int DisplayManager::startUp() {
                  static_cast<int>(desktop.width), static_cast<int>(desktop.height));
 
     const std::string title = config.getWindowTitle(); // UTF-8; ASCII reads the same
-    window = new (std::nothrow) sf::RenderWindow(
-        sf::VideoMode(window_horizontal_pixels, window_vertical_pixels, 32),
-        sf::String::fromUtf8(title.begin(), title.end()),
-        static_cast<sf::Uint32>(config.getWindowStyle()));
+    window = new (std::nothrow)
+        sf::RenderWindow(sf::VideoMode(window_horizontal_pixels, window_vertical_pixels, 32),
+                         sf::String::fromUtf8(title.begin(), title.end()),
+                         static_cast<sf::Uint32>(config.getWindowStyle()));
     if (!window || !window->isOpen()) {
         log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
         delete window;

@@ -39,9 +39,15 @@ class DisplayManager : public Manager {
     void shutDown() override;
 
     /// Draws one character: its cell in the background colour, then the glyph.
-    /// A cell fill that cannot change a pixel (clear colour over pixels
-    /// nothing has drawn on since the last clear) is left out. Returns 0, or
-    /// -1 when there is no window (headless or not started).
+    /// world_pos is in cells and goes through the view; its pixel (cells times
+    /// the cell size, so (0,0) is the window's top-left corner) is where the
+    /// glyph's cell begins, rounded down to a whole pixel and shaken with the
+    /// screen. The background fill is one cell, from a tenth of a cell left of
+    /// and a fifth of a cell below that pixel, and does not shake. Fractional
+    /// positions draw between cells. A cell fill that cannot change a pixel
+    /// (clear colour over pixels nothing has drawn on since the last clear) is
+    /// left out. Returns 0, or -1 when there is no window (headless or not
+    /// started).
     int drawCh(Vector world_pos, char ch, Color color) const;
     /// The same in a colour given as red, green and blue bytes.
     int drawCh(Vector world_pos, char ch, unsigned char r, unsigned char g, unsigned char b) const;

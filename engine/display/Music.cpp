@@ -2,8 +2,11 @@
 
 #include <utility>
 
+#include <SFML/Audio/InputSoundFile.hpp>
+
 #include "engine/core/LogManager.h"
 #include "engine/core/Platform.h"
+#include "engine/display/soundIsOn.h"
 
 namespace zv {
 
@@ -13,7 +16,15 @@ int Music::loadMusic(const std::string& filename) {
                                            filename.c_str());
         return -1;
     }
-    return music.openFromFile(filename) ? 0 : -1;
+    if (!soundIsOn()) {
+        // Silent, but a file that would not open still fails as it would.
+        release();
+        return sf::InputSoundFile().openFromFile(filename) ? 0 : -1;
+    }
+    auto opened = std::make_unique<sf::Music>();
+    if (!opened->openFromFile(filename)) return -1;
+    stream = std::move(opened);
+    return 0;
 }
 
 void Music::setLabel(std::string new_label) {
@@ -22,18 +33,27 @@ void Music::setLabel(std::string new_label) {
 
 void Music::play(bool loop) {
     LogManager::getInstance().writeLog(5, "Music::play(): Playing music.");
-    music.play();
-    music.setLoop(loop);
+    if (!stream) return;
+    stream->play();
+    stream->setLoop(loop);
 }
 
 void Music::stop() {
     LogManager::getInstance().writeLog(5, "Music::stop(): Stopping music.");
-    music.stop();
+    if (stream) stream->stop();
 }
 
 void Music::pause() {
     LogManager::getInstance().writeLog(5, "Music::pause(): Pausing music.");
-    music.pause();
+    if (stream) stream->pause();
+}
+
+sf::SoundSource::Status Music::getStatus() const {
+    return stream ? stream->getStatus() : sf::SoundSource::Stopped;
+}
+
+void Music::release() {
+    stream.reset();
 }
 
 } // namespace zv

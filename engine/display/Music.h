@@ -2,7 +2,9 @@
 /// \class zv::Music
 /// A piece of music streamed from its file while it plays, found by its label.
 /// Lives in its ResourceManager slot for the whole process: never copied.
+/// While sound is off (see soundIsOn()) it checks the file, then stays silent.
 
+#include <memory>
 #include <string>
 
 #include <SFML/Audio/Music.hpp>
@@ -28,10 +30,16 @@ class Music {
     void play(bool loop = true);
     void stop();
     void pause();
-    sf::SoundSource::Status getStatus() const { return music.getStatus(); }
+    /// Stopped while nothing plays, and always while sound is off.
+    sf::SoundSource::Status getStatus() const;
+
+    /// Stops the stream and closes its file: silent from now on, until
+    /// loaded again.
+    void release();
 
   private:
-    sf::Music music;
+    // Made only when sound is on: any SFML audio object opens the device.
+    std::unique_ptr<sf::Music> stream;
     std::string label = "[Undefined]";
 };
 

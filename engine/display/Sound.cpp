@@ -2,14 +2,13 @@
 
 #include <utility>
 
+#include <SFML/Audio/InputSoundFile.hpp>
+
 #include "engine/core/LogManager.h"
 #include "engine/core/Platform.h"
+#include "engine/display/soundIsOn.h"
 
 namespace zv {
-
-Sound::~Sound() {
-    sound.resetBuffer();
-}
 
 int Sound::loadSound(const std::string& filename) {
     if (platform::isIrregularFile(filename)) {
@@ -17,8 +16,15 @@ int Sound::loadSound(const std::string& filename) {
                                            filename.c_str());
         return -1;
     }
-    if (!sound_buffer.loadFromFile(filename)) return -1;
-    sound.setBuffer(sound_buffer);
+    if (!soundIsOn()) {
+        // Silent, but a file that would not load still fails as it would.
+        release();
+        return sf::InputSoundFile().openFromFile(filename) ? 0 : -1;
+    }
+    auto loaded = std::make_unique<Voice>();
+    if (!loaded->samples.loadFromFile(filename)) return -1;
+    loaded->sound.setBuffer(loaded->samples);
+    voice = std::move(loaded);
     return 0;
 }
 
@@ -28,12 +34,21 @@ void Sound::setLabel(std::string new_label) {
 
 void Sound::play(bool loop) {
     LogManager::getInstance().writeLog(5, "Sound::play(): Playing sound.");
-    sound.play();
-    sound.setLoop(loop);
+    if (!voice) return;
+    voice->sound.play();
+    voice->sound.setLoop(loop);
 }
 
 void Sound::stop() {
-    sound.stop();
+    if (voice) voice->sound.stop();
+}
+
+sf::SoundSource::Status Sound::getStatus() const {
+    return voice ? voice->sound.getStatus() : sf::SoundSource::Stopped;
+}
+
+void Sound::release() {
+    voice.reset();
 }
 
 } // namespace zv

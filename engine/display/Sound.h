@@ -2,7 +2,9 @@
 /// \class zv::Sound
 /// A short sound effect, loaded wholly into memory and found by its label.
 /// Lives in its ResourceManager slot for the whole process: never copied.
+/// While sound is off (see soundIsOn()) it checks the file, then stays silent.
 
+#include <memory>
 #include <string>
 
 #include <SFML/Audio/Sound.hpp>
@@ -13,8 +15,6 @@ namespace zv {
 class Sound {
   public:
     Sound() = default;
-    /// Detaches the buffer before it goes, so the voice never plays freed samples.
-    ~Sound();
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;
 
@@ -30,11 +30,21 @@ class Sound {
     /// From the start, or resumed if paused. Without loaded samples it is silent.
     void play(bool loop = false);
     void stop();
-    sf::SoundSource::Status getStatus() const { return sound.getStatus(); }
+    /// Stopped while nothing plays, and always while sound is off.
+    sf::SoundSource::Status getStatus() const;
+
+    /// Lets go of the samples and of the audio device's voice: silent from
+    /// now on, until loaded again.
+    void release();
 
   private:
-    sf::Sound sound;
-    sf::SoundBuffer sound_buffer;
+    // Made only when sound is on: any SFML audio object opens the device.
+    // The voice is declared last, so it lets go of the samples before they go.
+    struct Voice {
+        sf::SoundBuffer samples;
+        sf::Sound sound;
+    };
+    std::unique_ptr<Voice> voice;
     std::string label = "[Undefined]";
 };
 

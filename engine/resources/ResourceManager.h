@@ -26,7 +26,8 @@ class ResourceManager : public Manager {
     static ResourceManager& getInstance();
 
     int startUp() override;
-    /// Frees every sprite (their pointers die here) and silences all audio.
+    /// Frees every sprite (their pointers die here) and releases all audio:
+    /// sounds and music stay in their slots, silent, and the device closes.
     void shutDown() override;
 
     /// Reads a sprite file of either format; 0, or -1 after logging why.

@@ -94,6 +94,19 @@ std::string setBool(const char*, const std::string& value, bool& setting) {
     return "";
 }
 
+std::string setOnOff(const char* key, const std::string& value, bool& setting) {
+    if (value == "on" || value == "true") {
+        setting = true;
+        return "";
+    }
+    if (value == "off" || value == "false") {
+        setting = false;
+        return "";
+    }
+    return format("loadConfig(): Warning! %s must be on or off, keeping %s", key,
+                  setting ? "on" : "off");
+}
+
 std::string setColor(const char*, const std::string& value, Color& setting) {
     if (colorFromWord(value, setting)) return "";
     return format("loadConfig(): Unsupported window color '%s'", value.c_str());
@@ -150,11 +163,12 @@ std::string Config::readConfig() const {
 
 void Config::loadConfig(std::string config) {
     if (config.empty()) config = readConfig();
-    config_string = config;
+    // The first of two equal keys wins: the command line goes first.
+    config_string = command_line + config;
     // With no text there is nothing to read: looking up keys now would read
     // whatever table an earlier, unrelated match() call left behind.
     if (config_string.empty()) return;
-    match(config, "");
+    match(config_string, "");
 
     // An absent key or an empty value keeps the setting as it is.
     const auto read = [this](const char* key, auto set, auto& setting) {
@@ -183,6 +197,7 @@ void Config::loadConfig(std::string config) {
     read("quadtree_depth", setInRange<1, MAX_QUADTREE_DEPTH>, quadtree_depth);
     read("quadtree_threshold", setInRange<1, MAX_QUADTREE_THRESHOLD>, quadtree_threshold);
     read("max_message_size", setInRange<MIN_MESSAGE_SIZE, MAX_MESSAGE_SIZE>, max_message_size);
+    read("sound", setOnOff, sound);
 
     keepCharactersWithinPixels();
     keepCharacterSizeRenderable();
@@ -206,6 +221,7 @@ void Config::printConfig() const {
     log.writeLog(1, "  Log file: %s", logfile.c_str());
     log.writeLog(1, "  Random seed: %d", random_seed);
     log.writeLog(1, "  Networking: %s", toString(networking).c_str());
+    log.writeLog(1, "  Sound: %s", sound ? "on" : "off");
     log.writeLog(1, "  Scene graph: simple");
     log.writeLog(1, "-----------------------------------");
 }

@@ -6,6 +6,7 @@
 /// a warning and the setting keeps its previous value.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/display/Color.h"
@@ -40,8 +41,12 @@ class Config {
 
     /// The configuration file's text with comment and empty lines dropped.
     std::string readConfig() const;
-    /// Reads the file when config is empty, else uses config itself.
+    /// Reads the file when config is empty, else uses config itself. Settings
+    /// given with setCommandLineSettings() win over either.
     void loadConfig(std::string config = "");
+    /// Settings from a game's command line, in the configuration's own form
+    /// ("sound:off,"): every later loadConfig() reads them over the file's.
+    void setCommandLineSettings(std::string settings) { command_line = std::move(settings); }
     /// Writes the settings to the log.
     void printConfig() const;
     /// loadConfig runs before the log is open, so its warnings go to standard
@@ -69,6 +74,8 @@ class Config {
     /// 0 seeds the random generator from the time, -1 does not seed it.
     int getRandomSeed() const { return random_seed; }
     bool getNetworking() const { return networking; }
+    /// Whether sound plays, where a device allows: "sound:off" silences it.
+    bool getSound() const { return sound; }
     /// Longest network message accepted from a peer, in bytes, its 4-byte
     /// header included.
     int getMaxMessageSize() const { return max_message_size; }
@@ -90,6 +97,7 @@ class Config {
     void keepCharacterSizeRenderable();
 
     std::string config_string;
+    std::string command_line;
     int window_horizontal_pixels = 1024;
     int window_vertical_pixels = 768;
     int window_horizontal_chars = 80;
@@ -110,6 +118,7 @@ class Config {
     int grid_width = 20;
     int grid_height = 8;
     int max_message_size = 65536;
+    bool sound = true;
     std::vector<std::string> early_warnings;
 };
 

@@ -39,7 +39,11 @@ class WorldManager : public Manager {
     ObjectList getCollisions(const Object* p_o, Vector where) const;
     /// Moves the object to where (world cells), sending both objects an
     /// EventCollision for each solid object it touches there and the object an
-    /// EventOut when it leaves the boundary. 0 moved, -1 blocked.
+    /// EventOut when it leaves the boundary. 0 moved; -1, and the object stays
+    /// where it was, when something it touches there blocks it after the
+    /// collision events: a HARD object against a HARD one, or an object with
+    /// no_soft against a SOFT one. A HARD object that avoids collisions first
+    /// tries to slide around what it meets, and answers -1 if it cannot.
     int moveObject(Object* p_o, Vector where);
 
     /// One step of the world: moves every active object by its velocity, runs

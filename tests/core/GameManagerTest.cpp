@@ -137,7 +137,7 @@ TEST_F(GameManagerTest, StartUp_WritesBannerSettingsAndManagersInOrder) {
     EXPECT_EQ("LogManager::startUp(): successfully started.", lines.front());
     expectInOrder(lines, {
                              RULE,
-                             "** Zorvane version 4.19 **",
+                             std::string("** Zorvane version ") + zv::ENGINE_VERSION + " **",
                              "** Game engine started **",
                              RULE,
                              "Zorvane configuration:",

@@ -96,6 +96,19 @@ TEST_F(GameFlowTest, Q_HeldFromTheGameDoesNotQuitTheStartScreen_ANewPressDoes) {
     EXPECT_TRUE(zv::GameManager::getInstance().getGameOver());
 }
 
+TEST_F(GameFlowTest, Q_PressedWhileTheGameOverScreenPlaysQuits) {
+    key(zv::Keyboard::P, zv::KEY_PRESSED);
+    key(zv::Keyboard::Q, zv::KEY_PRESSED);
+    update();
+    ASSERT_EQ(1, count("GameOver"));
+    step(3);
+    key(zv::Keyboard::Q, zv::KEY_HELD);
+    EXPECT_FALSE(zv::GameManager::getInstance().getGameOver());
+
+    key(zv::Keyboard::Q, zv::KEY_PRESSED);
+    EXPECT_TRUE(zv::GameManager::getInstance().getGameOver());
+}
+
 TEST_F(GameFlowTest, EnemyBullet_DestroysTheHero) {
     key(zv::Keyboard::P, zv::KEY_PRESSED);
     freezeEnemies();

@@ -7,7 +7,8 @@
 # and the log at the end.
 #
 # Run from the project root. ZV_BUILD_DIR names the build directory (default
-# build). The screenshots are kept in a temporary directory when the test
+# build). With ZV_E2E_NO_AUDIO=1 the game runs where no audio device opens
+# and must say so once, then play and quit as well. The screenshots are kept in a temporary directory when the test
 # fails, or always with ZV_E2E_KEEP=1; the path is printed.
 set -euo pipefail
 
@@ -137,6 +138,11 @@ field_cleared() {
 # so the formation holds its fire and the hero lives until Q.
 echo "random_seed:144107," >"$CONFIG"
 
+if [ -n "${ZV_E2E_NO_AUDIO:-}" ]; then
+  # An audio driver that does not exist: no device at all.
+  export ALSOFT_DRIVERS=no-such-driver
+fi
+
 step "starting $GAME"
 ZORVANE_CONFIG="$CONFIG" ZORVANE_LOG="$LOG" "$GAME" 2>"$ERRORS" &
 PID=$!
@@ -213,11 +219,13 @@ wait_for restart 60 field_cleared ||
 
 step "Q on the start screen quits"
 x key q
-for _ in $(seq 50); do
+q_time=$(date +%s%N)
+for _ in $(seq 100); do
   kill -0 "$PID" 2>/dev/null || break
-  sleep 0.2
+  sleep 0.1
 done
 kill -0 "$PID" 2>/dev/null && fail "the game still runs 10 s after Q"
+step "ended $(((($(date +%s%N) - q_time) / 1000000))) ms after Q"
 status=0
 wait "$PID" || status=$?
 PID=""
@@ -236,5 +244,17 @@ fi
 if grep -q 'Error!' "$LOG"; then
   grep 'Error!' "$LOG" >&2
   fail "the log holds errors"
+fi
+
+# The terminal gets the engine's own few lines, never a library's per-call
+# errors (without a device, OpenAL would print one for every call).
+errors_size=$(wc -c <"$ERRORS")
+[ "$errors_size" -le 4096 ] || fail "$errors_size bytes on standard error"
+NO_DEVICE="no audio device: sound is off"
+if [ -n "${ZV_E2E_NO_AUDIO:-}" ]; then
+  [ "$(grep -c "$NO_DEVICE" "$LOG")" -eq 1 ] || fail "the log does not say '$NO_DEVICE' once"
+  [ "$(grep -c "$NO_DEVICE" "$ERRORS")" -eq 1 ] || fail "standard error does not say '$NO_DEVICE' once"
+elif grep -q "$NO_DEVICE" "$LOG"; then
+  fail "no audio device, where the null device should open"
 fi
 step "passed"

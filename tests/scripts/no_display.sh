@@ -21,6 +21,7 @@ fi
 
 # Each line, in this order.
 expected=(
+  "DisplayManager::startUp(): Error! No display: DISPLAY is not set. To run without a window, set headless:true."
   "DisplayManager::startUp(): Unable to allocate window!"
   "Error starting display manager!"
   "Error starting game manager!"
@@ -46,11 +47,36 @@ if grep -q 'not started' "$LOG"; then
   exit 1
 fi
 
-for message in "${expected[@]:0:3}"; do
+for message in "${expected[@]:0:4}"; do
   if ! grep -q -F -- " $message" "$ERRORS"; then
     echo "not on the terminal: $message" >&2
     cat "$ERRORS" >&2
     exit 1
   fi
 done
+
+# Every program on the engine says so the same way, whether DISPLAY is unset
+# or names a display that cannot be opened: an example stands for them.
+EXAMPLE="${ZV_BUILD_DIR:-build}/examples/moving_and_colliding"
+if [ -x "$EXAMPLE" ]; then
+  : >"$LOG.config"
+  trap 'rm -f "$LOG" "$ERRORS" "$LOG.config"' EXIT
+  for display in "" ":97"; do
+    status=0
+    if [ -z "$display" ]; then
+      env -u DISPLAY ZORVANE_CONFIG="$LOG.config" ZORVANE_LOG="$LOG" ALSOFT_DRIVERS=null \
+        timeout 60 "$EXAMPLE" 2>"$ERRORS" || status=$?
+      reason="DISPLAY is not set. To run without a window, set headless:true."
+    else
+      DISPLAY="$display" ZORVANE_CONFIG="$LOG.config" ZORVANE_LOG="$LOG" ALSOFT_DRIVERS=null \
+        timeout 60 "$EXAMPLE" 2>"$ERRORS" || status=$?
+      reason="DISPLAY '$display' cannot be opened. To run without a window, set headless:true."
+    fi
+    if [ "$status" -ne 1 ] || ! grep -q -F -- "Error! No display: $reason" "$ERRORS"; then
+      echo "example with DISPLAY='$display': exit code $status, standard error:" >&2
+      cat "$ERRORS" >&2
+      exit 1
+    fi
+  done
+fi
 echo "no display: exit code 1 with the expected log lines and the reason on the terminal"

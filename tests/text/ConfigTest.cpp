@@ -52,6 +52,7 @@ class ConfigTest : public ::testing::Test {
         EXPECT_EQ(config.getLogFile(), "zorvane.log");
         EXPECT_EQ(config.getRandomSeed(), 0);
         EXPECT_FALSE(config.getNetworking());
+        EXPECT_TRUE(config.getSound());
     }
 
     Config& config = Config::getInstance();
@@ -192,6 +193,42 @@ TEST_F(ConfigTest, NumbersAreReadLikeAtoiButTextThatIsNoNumberIsRefused) {
         EXPECT_EQ(config.getRandomSeed(), c.expected);
         EXPECT_EQ(log.messages(),
                   c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(ConfigTest, CommandLineSettingsWinOverTheFileAndGivenText) {
+    config.setCommandLineSettings("sound:off,frame_time:7,");
+    loadFile("sound:on,\nframe_time:5,\nrandom_seed:3,\n");
+    EXPECT_FALSE(config.getSound());
+    EXPECT_EQ(config.getFrameTime(), 7);
+    EXPECT_EQ(config.getRandomSeed(), 3);
+    config.loadConfig("frame_time:20,");
+    EXPECT_EQ(config.getFrameTime(), 7);
+}
+
+TEST_F(ConfigTest, SoundIsOnOrOff) {
+    struct Case {
+        const char* text;
+        bool expected;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"sound:off,", false, nullptr},
+        {"sound:false,", false, nullptr},
+        {"sound:on,", true, nullptr},
+        {"sound:true,", true, nullptr},
+        {"sound:,", false, nullptr}, // an empty value keeps the previous one
+        {"sound:quiet,", false, "loadConfig(): Warning! sound must be on or off, keeping off"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LogCapture log;
+        config.loadConfig("sound:off,");
+        config.loadConfig(c.text);
+        EXPECT_EQ(config.getSound(), c.expected);
+        if (c.warning) {
+            EXPECT_TRUE(log.contains(c.warning));
+        }
     }
 }
 
@@ -377,6 +414,7 @@ TEST_F(ConfigTest, PrintConfigWritesTheSettingsAtLevel1) {
         "  Log file: zorvane.log",
         "  Random seed: -1",
         "  Networking: false",
+        "  Sound: on",
         "  Scene graph: simple",
         "-----------------------------------",
     };

@@ -1,0 +1,31 @@
+#include "engine/display/soundIsOn.h"
+
+#include "engine/core/LogManager.h"
+#include "engine/core/PlatformAudio.h"
+#include "engine/text/Config.h"
+
+namespace zv {
+
+namespace {
+
+bool findDevice() {
+    if (platform::audioDeviceOpens()) return true;
+    // The player hears nothing and may never open the log: say why on the
+    // terminal too.
+    LogManager& log = LogManager::getInstance();
+    const bool echoing = log.getEchoToTerminal();
+    log.setEchoToTerminal(true);
+    log.writeLog("soundIsOn(): Warning! no audio device: sound is off");
+    log.setEchoToTerminal(echoing);
+    return false;
+}
+
+} // namespace
+
+bool soundIsOn() {
+    if (!Config::getInstance().getSound()) return false;
+    static const bool device_found = findDevice();
+    return device_found;
+}
+
+} // namespace zv
