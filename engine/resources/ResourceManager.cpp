@@ -68,6 +68,10 @@ void ResourceManager::shutDown() {
     for (int i = 0; i < sprite_count; i++)
         sprites[i].reset();
     sprite_count = 0;
+    for (int i = 0; i < sound_count; i++)
+        sounds[i].stop();
+    for (int i = 0; i < music_count; i++)
+        musics[i].stop();
     // Every slot, counted or left over from an earlier start: the audio
     // device closes with the last SFML audio object, here and not at exit.
     for (Sound& sound : sounds)
