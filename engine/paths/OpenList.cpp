@@ -6,6 +6,7 @@ OpenList::OpenList(int cell_count) : slot_of(cell_count, -1) {
 }
 
 void OpenList::push(int cell, float f) {
+    if (cell >= static_cast<int>(slot_of.size())) slot_of.resize(cell + 1, -1);
     heap.push_back(Entry{f, next_order++, cell});
     slot_of[cell] = getCount() - 1;
     siftUp(getCount() - 1);
