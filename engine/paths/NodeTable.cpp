@@ -27,6 +27,23 @@ int NodeTable::make(int x, int y) {
     return find(x, y);
 }
 
+void NodeTable::around(int x, int y, int (&out)[3][3]) const {
+    const int local_x = x % TILE_SIZE;
+    const int local_y = y % TILE_SIZE;
+    if (local_x == 0 || local_y == 0 || local_x == TILE_SIZE - 1 || local_y == TILE_SIZE - 1) {
+        // Across tiles: cell by cell.
+        for (int dy = -1; dy <= 1; dy++)
+            for (int dx = -1; dx <= 1; dx++)
+                out[dy + 1][dx + 1] = x + dx < 0 || y + dy < 0 ? -1 : find(x + dx, y + dy);
+        return;
+    }
+    const int tile = tileOf(x / TILE_SIZE, y / TILE_SIZE);
+    const int centre = tile * TILE_CELLS + local_y * TILE_SIZE + local_x;
+    for (int dy = -1; dy <= 1; dy++)
+        for (int dx = -1; dx <= 1; dx++)
+            out[dy + 1][dx + 1] = tile < 0 ? -1 : centre + dy * TILE_SIZE + dx;
+}
+
 void NodeTable::place(std::uint64_t key, int tile) {
     const std::size_t mask = slots.size() - 1;
     std::size_t slot = slotOf(key);

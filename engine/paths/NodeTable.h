@@ -30,6 +30,9 @@ class NodeTable {
         if (tile < 0) return -1;
         return tile * TILE_CELLS + (y % TILE_SIZE) * TILE_SIZE + x % TILE_SIZE;
     }
+    /// The same for the 3 x 3 cells centred on (x, y), [dy + 1][dx + 1];
+    /// -1 for cells with a negative coordinate.
+    void around(int x, int y, int (&out)[3][3]) const;
     /// The node of the cell (x, y), making its tile if needed.
     int make(int x, int y);
     Node& operator[](int node) { return nodes[node]; }

@@ -176,35 +176,7 @@ bool PathFind::touchesTarget(Cell cell) const {
                                       getWorldBox(p_target, positionOf(destination)));
 }
 
-void PathFind::expand(int current) {
-    lookAtWorld();
-    const Cell here = cellOf(current);
-    // Which of the 3 x 3 cells around here are blocked, asked once each:
-    // a diagonal step asks about its two sides too.
-    OccupancyGrid::Occupants occupants[3][3];
-    p_occupancy->around(here.x, here.y, world_version, occupants);
-    bool blocked[3][3];
-    for (int dy = -1; dy <= 1; dy++)
-        for (int dx = -1; dx <= 1; dx++)
-            blocked[dy + 1][dx + 1] =
-                isBlocked(Cell{here.x + dx, here.y + dy}, occupants[dy + 1][dx + 1]);
-    const float current_g = nodes[current].g;
-    for (int dy = -1; dy <= 1; dy++) {
-        for (int dx = -1; dx <= 1; dx++) {
-            if (dx == 0 && dy == 0) continue;
-            const Cell next{here.x + dx, here.y + dy};
-            if (!isInGrid(next) || blocked[dy + 1][dx + 1]) continue;
-            const int node = nodes.find(next.x, next.y);
-            if (node != -1 && nodes[node].state == NodeTable::CLOSED) continue;
-            const bool diagonal = dx != 0 && dy != 0;
-            // No squeezing between two blocked sides; one blocked side is fine.
-            if (diagonal && blocked[dy + 1][1] && blocked[1][dx + 1]) continue;
-            reach(next, node, current, (diagonal ? DIAGONAL_COST : 1.0f) + current_g);
-        }
-    }
-}
-
-void PathFind::reach(Cell next, int node, int from, float g) {
+inline void PathFind::reach(Cell next, int node, int from, float g) {
     const bool is_open = node != -1 && nodes[node].state == NodeTable::OPEN;
     // An equal cost still takes the newer way.
     if (is_open && g > nodes[node].g) return;
@@ -220,6 +192,36 @@ void PathFind::reach(Cell next, int node, int from, float g) {
         open.lower(node, f);
     else
         open.push(node, f);
+}
+
+void PathFind::expand(int current) {
+    lookAtWorld();
+    const Cell here = cellOf(current);
+    // Which of the 3 x 3 cells around here are blocked, asked once each:
+    // a diagonal step asks about its two sides too.
+    OccupancyGrid::Occupants occupants[3][3];
+    p_occupancy->around(here.x, here.y, world_version, occupants);
+    bool blocked[3][3];
+    for (int dy = -1; dy <= 1; dy++)
+        for (int dx = -1; dx <= 1; dx++)
+            blocked[dy + 1][dx + 1] =
+                isBlocked(Cell{here.x + dx, here.y + dy}, occupants[dy + 1][dx + 1]);
+    int neighbours[3][3];
+    nodes.around(here.x, here.y, neighbours);
+    const float current_g = nodes[current].g;
+    for (int dy = -1; dy <= 1; dy++) {
+        for (int dx = -1; dx <= 1; dx++) {
+            if (dx == 0 && dy == 0) continue;
+            const Cell next{here.x + dx, here.y + dy};
+            if (!isInGrid(next) || blocked[dy + 1][dx + 1]) continue;
+            const int node = neighbours[dy + 1][dx + 1];
+            if (node != -1 && nodes[node].state == NodeTable::CLOSED) continue;
+            const bool diagonal = dx != 0 && dy != 0;
+            // No squeezing between two blocked sides; one blocked side is fine.
+            if (diagonal && blocked[dy + 1][1] && blocked[1][dx + 1]) continue;
+            reach(next, node, current, (diagonal ? DIAGONAL_COST : 1.0f) + current_g);
+        }
+    }
 }
 
 } // namespace zv
