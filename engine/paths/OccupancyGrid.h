@@ -41,8 +41,7 @@ class OccupancyGrid {
     /// cells with a negative coordinate read as free.
     void around(int x, int y, std::uint64_t world_version, Occupants (&out)[3][3]);
 
-    /// The tiles held now, each TILE_SIZE x TILE_SIZE cells.
-    int getTileCount() const { return static_cast<int>(tiles.size()); }
+    /// Cells per side of a tile.
     static constexpr int TILE_SIZE = 16;
 
   private:
