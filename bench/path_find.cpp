@@ -400,9 +400,7 @@ void runToEnd(benchmark::State& state, const std::vector<Walker*>& walkers, long
             if (p_walker->getPathFind()) bytes += p_walker->getPathFind()->getBytes();
         peak_bytes = std::max(peak_bytes, bytes);
         peak_rss = std::max(peak_rss, statusKilobytes("VmRSS"));
-        state.ResumeTiming();
         paths.cycle(FRAME_BUDGET_MS);
-        state.PauseTiming();
         frames++;
     }
     state.counters["search KB"] = static_cast<double>(peak_bytes) / 1e3;
@@ -410,8 +408,9 @@ void runToEnd(benchmark::State& state, const std::vector<Walker*>& walkers, long
     state.counters["frames"] = static_cast<double>(frames);
 }
 
-// 10,000 walkers on 400 x 200 (15 % blocked), each searching for a free cell
-// up to 20 cells away, all at once.
+// 10,000 walkers on 400 x 200 (15 % blocked), each searching for a cell up
+// to 20 cells away, all at once. The time runs from the first findPath to
+// the end of the last search.
 void BM_Crowd400x200(benchmark::State& state) {
     constexpr int COUNT = 10000;
     constexpr int REACH = 20;
@@ -419,16 +418,13 @@ void BM_Crowd400x200(benchmark::State& state) {
     zv::Config::getInstance().loadConfig("max_path_searches:10000,");
     buildRandom(400, 200, 15);
     for (auto _ : state) {
-        state.PauseTiming();
         std::srand(2);
         std::vector<Walker*> walkers;
         const long rss_before = statusKilobytes("VmRSS");
-        for (int i = 0; i < COUNT; i++) {
-            auto p_walker =
-                new Walker(zv::Vector(zv::randomValue() % 400, zv::randomValue() % 200));
-            walkers.push_back(p_walker);
-        }
-        state.ResumeTiming();
+        for (int i = 0; i < COUNT; i++)
+            walkers.push_back(
+                new Walker(zv::Vector(zv::randomValue() % 400, zv::randomValue() % 200)));
+        const auto begin = std::chrono::steady_clock::now();
         for (Walker* p_walker : walkers) {
             const zv::Vector offset(zv::randomValue() % (2 * REACH + 1) - REACH,
                                     zv::randomValue() % (2 * REACH + 1) - REACH);
@@ -436,8 +432,9 @@ void BM_Crowd400x200(benchmark::State& state) {
             p_walker->findPath(zv::Vector(std::clamp(goal.getX(), 0.0f, 399.0f),
                                           std::clamp(goal.getY(), 0.0f, 199.0f)));
         }
-        state.PauseTiming();
         runToEnd(state, walkers, rss_before);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
         long expansions = 0;
         for (Walker* p_walker : walkers) {
             expansions += p_walker->expansions;
@@ -445,26 +442,27 @@ void BM_Crowd400x200(benchmark::State& state) {
         }
         zv::WorldManager::getInstance().update();
         state.counters["expansions"] = static_cast<double>(expansions);
-        state.ResumeTiming();
     }
     zv::Config::getInstance().reset();
     stopEngine();
 }
 
-// One search for a cell two steps away on a 2048 x 2048 world.
+// One search for a cell two steps away on a 2048 x 2048 world: the time of
+// findPath and the frames to its end, and the memory of one more such
+// search.
 void BM_ShortSearch2048(benchmark::State& state) {
     startEngine();
     zv::WorldManager::getInstance().setBoundary(zv::Box(zv::Vector(), 2048, 2048));
     auto p_walker = new Walker(zv::Vector(1000, 1000));
+    zv::PathManager& paths = zv::PathManager::getInstance();
     for (auto _ : state) {
-        state.PauseTiming();
-        const long rss_before = statusKilobytes("VmRSS");
-        state.ResumeTiming();
         p_walker->findPath(zv::Vector(1002, 1001));
-        state.PauseTiming();
-        runToEnd(state, {p_walker}, rss_before);
-        state.ResumeTiming();
+        while (paths.getPathCount() > 0)
+            paths.cycle(FRAME_BUDGET_MS);
     }
+    const long rss_before = statusKilobytes("VmRSS");
+    p_walker->findPath(zv::Vector(1002, 1001));
+    runToEnd(state, {p_walker}, rss_before);
     stopEngine();
 }
 
@@ -475,7 +473,7 @@ BENCHMARK(BM_TenSearches80x24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Search400x200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinearOverHeap80x24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Anchors)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Crowd400x200)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Crowd400x200)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_ShortSearch2048)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

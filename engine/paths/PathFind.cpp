@@ -202,10 +202,13 @@ void PathFind::expand(int current) {
     OccupancyGrid::Occupants occupants[3][3];
     p_occupancy->around(here.x, here.y, world_version, occupants);
     bool blocked[3][3];
-    for (int dy = -1; dy <= 1; dy++)
-        for (int dx = -1; dx <= 1; dx++)
-            blocked[dy + 1][dx + 1] =
-                isBlocked(Cell{here.x + dx, here.y + dy}, occupants[dy + 1][dx + 1]);
+    for (int dy = -1; dy <= 1; dy++) {
+        for (int dx = -1; dx <= 1; dx++) {
+            const Cell cell{here.x + dx, here.y + dy};
+            blocked[dy + 1][dx + 1] = (dx != 0 || dy != 0) && isInGrid(cell) &&
+                                      isBlocked(cell, occupants[dy + 1][dx + 1]);
+        }
+    }
     int neighbours[3][3];
     nodes.around(here.x, here.y, neighbours);
     const float current_g = nodes[current].g;
