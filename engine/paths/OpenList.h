@@ -9,6 +9,7 @@
 /// keeping only strictly smaller f, would pick.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace zv {
@@ -41,15 +42,16 @@ class OpenList {
 
   private:
     struct Entry {
-        float f;
-        int order; // when the cell was reached: larger is more recent
+        // f, then the order of reaching, newest first, packed so that one
+        // comparison of numbers ranks two entries: smaller is chosen first.
+        std::uint64_t rank;
         int cell;
     };
 
+    // The order of reaching sits in the low half, complemented.
+    static std::uint64_t rankOf(float f, std::uint64_t order_half);
     // Whether a is chosen before b.
-    static bool isBetter(const Entry& a, const Entry& b) {
-        return a.f < b.f || (a.f == b.f && a.order > b.order);
-    }
+    static bool isBetter(const Entry& a, const Entry& b) { return a.rank < b.rank; }
     void place(int slot, Entry entry);
     void siftUp(int slot);
     void siftDown(int slot);
