@@ -204,9 +204,11 @@ void PathFind::expand(int current) {
     bool blocked[3][3];
     for (int dy = -1; dy <= 1; dy++) {
         for (int dx = -1; dx <= 1; dx++) {
+            const OccupancyGrid::Occupants& here_occupants = occupants[dy + 1][dx + 1];
             const Cell cell{here.x + dx, here.y + dy};
-            blocked[dy + 1][dx + 1] = (dx != 0 || dy != 0) && isInGrid(cell) &&
-                                      isBlocked(cell, occupants[dy + 1][dx + 1]);
+            // Most cells hold no HARD object: they need no closer look.
+            blocked[dy + 1][dx + 1] = here_occupants.p_first && (dx != 0 || dy != 0) &&
+                                      isInGrid(cell) && isBlocked(cell, here_occupants);
         }
     }
     int neighbours[3][3];
