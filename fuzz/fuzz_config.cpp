@@ -41,6 +41,7 @@ void checkSane(const zv::Config& config) {
                              zv::MAX_MESSAGE_SIZE) &&
                       std::isfinite(scale) && scale > 0 && scale <= zv::MAX_FONT_SCALE;
     if (!sane) std::abort();
+    if (!within(config.getMaxPathSearches(), 1, zv::MAX_PATH_SEARCHES)) std::abort();
     // The glyph size the display computes from these, truncated as it does.
     const float cell = std::min(static_cast<float>(horizontal_pixels) / horizontal_chars,
                                 static_cast<float>(vertical_pixels) / vertical_chars);

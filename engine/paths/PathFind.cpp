@@ -5,9 +5,10 @@
 
 #include "engine/core/Box.h"
 #include "engine/core/LogManager.h"
-#include "engine/paths/EventPath.h"
+#include "engine/paths/PathManager.h"
 #include "engine/world/Object.h"
 #include "engine/world/ObjectList.h"
+#include "engine/world/SceneGraph.h"
 #include "engine/world/WorldGeometry.h"
 #include "engine/world/WorldManager.h"
 
@@ -58,83 +59,106 @@ PathFind::PathFind(Object* p_init_object, Cell init_start, Cell init_destination
         rows = 0;
         return;
     }
-    const int cell_count = columns * rows;
-    nodes.reset(new Node[cell_count]);
-    open = OpenList(cell_count);
-    is_closed.assign(cell_count, false);
-    blocked_epoch.assign(cell_count, 0);
-    is_blocked.assign(cell_count, false);
+    // A target may stand beyond the edge: the mover stops on a cell that
+    // touches it.
+    const bool destination_needed = !p_target;
     for (const Cell& cell : {start, destination})
-        if (!isInGrid(cell))
+        if (!isInGrid(cell) && (cell == start || destination_needed))
             LogManager::getInstance().writeLog(
                 "PathFind::PathFind(): Warning! Cell (%d, %d) outside the %d x %d grid.", cell.x,
                 cell.y, columns, rows);
-    if (isInGrid(start)) nodeAt(start).g = 0;
 }
 
 int PathFind::cycleOnce() {
-    return cycleOnce(newWorldEpoch());
+    if (hasEnded()) return status;
+    const int result = expandOnce();
+    if (result != STILL_SEARCHING) end(result);
+    return result;
 }
 
-unsigned PathFind::newWorldEpoch() {
-    static unsigned last_epoch = 0;
-    // 0 stands for never asked.
-    if (++last_epoch == 0) ++last_epoch;
-    return last_epoch;
-}
-
-int PathFind::cycleOnce(unsigned world_epoch) {
-    const int status = expandOnce(world_epoch);
-    ended = status != STILL_SEARCHING;
-    return status;
-}
-
-int PathFind::expandOnce(unsigned world_epoch) {
-    epoch = world_epoch;
-    if (!nodes) {
+int PathFind::expandOnce() {
+    if (columns == 0) {
         LogManager::getInstance().writeLog(
             "PathFind::cycleOnce(): node graph not allocated.  Cannot find path.");
         return NO_PATH;
     }
-    // No way leads into or out of a cell the grid does not have.
-    if (!isInGrid(start) || !isInGrid(destination)) return NO_PATH;
+    // No way leads into or out of a cell the grid does not have; only a
+    // target can be reached from inside.
+    if (!isInGrid(start) || (!p_target && !isInGrid(destination))) return NO_PATH;
 
     // The first call starts from start; later ones take the best reached cell.
-    const Cell current = open.isEmpty() ? start : cellAt(open.pop());
-    is_closed[indexOf(current)] = true;
-    closed.push_back(current);
-    if (current == destination) found = true;
-    if (touchesTarget(current)) {
+    const int current = open.isEmpty() ? nodes.make(start.x, start.y) : open.pop();
+    const Cell cell = cellOf(current);
+    nodes[current].state = NodeTable::CLOSED;
+    closed.push_back(cell);
+    if (cell == destination) found = true;
+    if (touchesTarget(cell)) {
         found = true;
-        destination = current;
+        destination = cell;
     }
     if (found) return PATH_FOUND;
     expand(current);
     return open.isEmpty() ? NO_PATH : STILL_SEARCHING;
 }
 
+void PathFind::end(int final_status) {
+    status = final_status;
+    path = pathFound();
+    // Nothing of the search is needed any more; a target may go at any time.
+    nodes = NodeTable();
+    open = OpenList();
+    p_occupancy.reset();
+    covering_destination = std::vector<const Object*>();
+    p_target = nullptr;
+}
+
 Path PathFind::getPath() const {
+    return path;
+}
+
+Path PathFind::pathFound() const {
     if (!found) return Path();
-    // Parents lead back to start: each points at a cell closed before it.
+    // Parents lead back to start: each points at a node closed before it.
     std::vector<Vector> cells;
-    for (Cell cell = destination; cell != start; cell = cellAt(nodes[indexOf(cell)].parent))
-        cells.push_back(positionOf(cell));
-    cells.push_back(positionOf(start));
+    for (int node = nodes.find(destination.x, destination.y); node != -1; node = nodes[node].parent)
+        cells.push_back(positionOf(cellOf(node)));
     std::reverse(cells.begin(), cells.end());
     return Path(cells);
+}
+
+std::size_t PathFind::getBytes() const {
+    return nodes.getBytes() + open.getBytes() + closed.capacity() * sizeof(Cell) +
+           covering_destination.capacity() * sizeof(const Object*) +
+           path.getNodes().capacity() * sizeof(Vector);
 }
 
 bool PathFind::isInGrid(Cell cell) const {
     return cell.x >= 0 && cell.y >= 0 && cell.x < columns && cell.y < rows;
 }
 
-bool PathFind::isBlocked(Cell cell) {
-    const int index = indexOf(cell);
-    if (blocked_epoch[index] != epoch) {
-        is_blocked[index] = askWorldIfBlocked(cell);
-        blocked_epoch[index] = epoch;
-    }
-    return is_blocked[index];
+void PathFind::lookAtWorld() {
+    const SceneGraph& scene_graph = WorldManager::getInstance().getSceneGraph();
+    world_version = scene_graph.getSolidVersion();
+    const Box mover_box = p_object->getBox();
+    if (!p_occupancy || !(p_occupancy->getMoverBox() == mover_box))
+        p_occupancy = PathManager::getInstance().occupancyFor(mover_box);
+    if (covering_version == world_version) return;
+    covering_version = world_version;
+    covering_destination.clear();
+    const Vector point = positionOf(destination);
+    for (const Object* p_o : scene_graph.solidObjectsTouching(nullptr, Box(point, 0, 0)))
+        if (p_o->getSolidness() == HARD && boxContainsPoint(getWorldBox(p_o), point))
+            covering_destination.push_back(p_o);
+}
+
+bool PathFind::isBlocked(Cell cell, const OccupancyGrid::Occupants& occupants) const {
+    if (!occupants.p_first) return false;
+    // The mover never blocks itself: the next HARD object decides, if any.
+    if (occupants.p_first == p_object) return occupants.more && askWorldIfBlocked(cell);
+    // Only the first HARD object decides. One that covers the destination
+    // (the target, say) is where we are going, not in the way.
+    return std::find(covering_destination.begin(), covering_destination.end(), occupants.p_first) ==
+           covering_destination.end();
 }
 
 bool PathFind::askWorldIfBlocked(Cell cell) const {
@@ -142,8 +166,6 @@ bool PathFind::askWorldIfBlocked(Cell cell) const {
         WorldManager::getInstance().getCollisions(p_object, positionOf(cell));
     for (const Object* p_other : collisions) {
         if (p_other->getSolidness() != HARD) continue;
-        // Only the first HARD object decides. One that covers the destination
-        // (the target, say) is where we are going, not in the way.
         return !boxContainsPoint(getWorldBox(p_other), positionOf(destination));
     }
     return false;
@@ -154,39 +176,57 @@ bool PathFind::touchesTarget(Cell cell) const {
                                       getWorldBox(p_target, positionOf(destination)));
 }
 
-void PathFind::expand(Cell current) {
-    auto isBlockedAt = [&](int dx, int dy) {
-        return isBlocked(Cell{current.x + dx, current.y + dy});
-    };
-    const float current_g = nodeAt(current).g;
+inline void PathFind::reach(Cell next, int node, int from, float g) {
+    const bool is_open = node != -1 && nodes[node].state == NodeTable::OPEN;
+    // An equal cost still takes the newer way.
+    if (is_open && g > nodes[node].g) return;
+    if (node == -1) node = nodes.make(next.x, next.y);
+    NodeTable::Node& reached = nodes[node];
+    reached.parent = from;
+    reached.g = g;
+    reached.state = NodeTable::OPEN;
+    const float dx = static_cast<float>(next.x - destination.x);
+    const float dy = static_cast<float>(next.y - destination.y);
+    const float f = g + std::sqrt(dx * dx + dy * dy);
+    if (is_open)
+        open.lower(node, f);
+    else
+        open.push(node, f);
+}
+
+void PathFind::expand(int current) {
+    lookAtWorld();
+    const Cell here = cellOf(current);
+    // Which of the 3 x 3 cells around here are blocked, asked once each:
+    // a diagonal step asks about its two sides too.
+    OccupancyGrid::Occupants occupants[3][3];
+    p_occupancy->around(here.x, here.y, world_version, occupants);
+    bool blocked[3][3];
+    for (int dy = -1; dy <= 1; dy++) {
+        for (int dx = -1; dx <= 1; dx++) {
+            const OccupancyGrid::Occupants& here_occupants = occupants[dy + 1][dx + 1];
+            const Cell cell{here.x + dx, here.y + dy};
+            // Most cells hold no HARD object: they need no closer look.
+            blocked[dy + 1][dx + 1] = here_occupants.p_first && (dx != 0 || dy != 0) &&
+                                      isInGrid(cell) && isBlocked(cell, here_occupants);
+        }
+    }
+    int neighbours[3][3];
+    nodes.around(here.x, here.y, neighbours);
+    const float current_g = nodes[current].g;
     for (int dy = -1; dy <= 1; dy++) {
         for (int dx = -1; dx <= 1; dx++) {
             if (dx == 0 && dy == 0) continue;
-            const Cell next{current.x + dx, current.y + dy};
-            if (!isInGrid(next) || isClosed(next) || isBlockedAt(dx, dy)) continue;
+            const Cell next{here.x + dx, here.y + dy};
+            if (!isInGrid(next) || blocked[dy + 1][dx + 1]) continue;
+            const int node = neighbours[dy + 1][dx + 1];
+            if (node != -1 && nodes[node].state == NodeTable::CLOSED) continue;
             const bool diagonal = dx != 0 && dy != 0;
             // No squeezing between two blocked sides; one blocked side is fine.
-            if (diagonal && isBlockedAt(dx, 0) && isBlockedAt(0, dy)) continue;
-            reach(next, current, (diagonal ? DIAGONAL_COST : 1.0f) + current_g);
+            if (diagonal && blocked[dy + 1][1] && blocked[1][dx + 1]) continue;
+            reach(next, node, current, (diagonal ? DIAGONAL_COST : 1.0f) + current_g);
         }
     }
-}
-
-void PathFind::reach(Cell next, Cell from, float g) {
-    const int index = indexOf(next);
-    Node& node = nodes[index];
-    const bool is_open = open.contains(index);
-    // An equal cost still takes the newer way.
-    if (is_open && g > node.g) return;
-    node.parent = indexOf(from);
-    node.g = g;
-    const float dx = static_cast<float>(next.x - destination.x);
-    const float dy = static_cast<float>(next.y - destination.y);
-    node.f = g + std::sqrt(dx * dx + dy * dy);
-    if (is_open)
-        open.lower(index, node.f);
-    else
-        open.push(index, node.f);
 }
 
 } // namespace zv

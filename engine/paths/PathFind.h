@@ -4,13 +4,21 @@
 /// cells, around HARD objects, on an 8-connected grid. Each cycleOnce()
 /// expands one cell; the PathManager takes turns among the searches under
 /// way. The grid is the world boundary in whole cells, (0, 0) at the top left,
-/// read once when the search is made and kept for its whole life. The object
-/// and the target are not owned; the object owns its search.
+/// read once when the search is made and kept for its whole life. Memory
+/// follows the cells the search reaches; which cells are blocked comes from
+/// the PathManager's occupancy grids, shared by all searches. The object
+/// and the target are not owned; the object owns its search, also once it
+/// has ended.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Vector.h"
+#include "engine/paths/EventPath.h"
+#include "engine/paths/NodeTable.h"
+#include "engine/paths/OccupancyGrid.h"
 #include "engine/paths/OpenList.h"
 #include "engine/world/Path.h"
 
@@ -31,36 +39,33 @@ struct Cell {
 /// on a cell has its position there, and its box around it).
 Cell cellOf(Vector position);
 
-/// Grids larger than this many cells are not allocated; their searches report
-/// no path.
-constexpr long long MAX_PATH_GRID_CELLS = 1 << 22;
+/// Grids of more cells than this have cell numbers too large for an int;
+/// their searches report no path.
+constexpr long long MAX_PATH_GRID_CELLS = 1 << 30;
 
 class PathFind {
   public:
     /// A search for p_object from start to destination. With a target the
     /// search also ends as soon as the object, placed on the cell being
-    /// expanded, touches the target placed at the destination. Neither object
-    /// is owned; both must outlive the search or be forgotten first.
+    /// expanded, touches the target placed at the destination; the
+    /// destination may then lie outside the grid. Neither object is owned;
+    /// both must outlive the search or be forgotten first.
     PathFind(Object* p_object, Cell start, Cell destination, Object* p_target = nullptr);
 
     /// One expansion: NO_PATH, STILL_SEARCHING or PATH_FOUND (a PathStatus).
-    /// The world is asked afresh which cells are blocked.
+    /// Once the search has ended, its last answer again, without work.
     int cycleOnce();
-    /// The same, but reusing what earlier calls with the same world_epoch
-    /// learnt about blocked cells: the caller vouches that nothing in the
-    /// world changed between those calls. Epochs come from newWorldEpoch().
-    int cycleOnce(unsigned world_epoch);
-    /// A number no earlier call returned, for a new state of the world.
-    static unsigned newWorldEpoch();
-    /// Whether the last cycleOnce() reported the end of the search.
-    bool hasEnded() const { return ended; }
+    /// Whether the search has reported its end.
+    bool hasEnded() const { return status != STILL_SEARCHING; }
+    /// The last answer of cycleOnce(): STILL_SEARCHING until the end.
+    int getStatus() const { return status; }
     /// The cells from start to destination as positions, or an empty path
     /// while none has been found.
     Path getPath() const;
 
     /// The object that searches (not owned).
     Object* getObject() const { return p_object; }
-    /// The object sought, or null (not owned).
+    /// The object sought, or null (not owned; forgotten when the search ends).
     Object* getTarget() const { return p_target; }
     /// The target is gone: the search goes on to the destination cell alone.
     void forgetTarget() { p_target = nullptr; }
@@ -73,30 +78,28 @@ class PathFind {
     int getRows() const { return rows; }
     /// The cells expanded so far, in the order of expansion.
     const std::vector<Cell>& getClosed() const { return closed; }
+    /// Bytes the search holds beyond itself, for memory reports.
+    std::size_t getBytes() const;
 
   private:
-    // Left uninitialised on purpose: a node is written when its cell is
-    // first reached, before anything reads it, so a search that ends early
-    // never touches most of a large graph.
-    struct Node {
-        float g;    // cost of the best known way from start
-        float f;    // g plus the straight-line estimate to destination
-        int parent; // the cell the best known way arrives from, as an index
-    };
-
-    int expandOnce(unsigned world_epoch);
+    int expandOnce();
+    // Keeps what ended searches need (the path) and lets go of the rest.
+    void end(int final_status);
     bool isInGrid(Cell cell) const;
-    int indexOf(Cell cell) const { return cell.y * columns + cell.x; }
-    Node& nodeAt(Cell cell) { return nodes[indexOf(cell)]; }
-    bool isClosed(Cell cell) const { return is_closed[indexOf(cell)]; }
-    Cell cellAt(int index) const { return Cell{index % columns, index / columns}; }
-    // Asks the world, unless this world epoch asked already.
-    bool isBlocked(Cell cell);
+    Cell cellOf(int node) const { return Cell{nodes.xOf(node), nodes.yOf(node)}; }
+    // Catches up with the world, which may have changed since the last
+    // expansion: the mover's box, and what covers the destination.
+    void lookAtWorld();
+    // Whether the first HARD object the mover would touch on the cell,
+    // occupants of the occupancy grid, keeps it off.
+    bool isBlocked(Cell cell, const OccupancyGrid::Occupants& occupants) const;
     bool askWorldIfBlocked(Cell cell) const;
     bool touchesTarget(Cell cell) const;
-    void expand(Cell current);
-    // Reaches next from a closed cell at cost g, unless a cheaper way is known.
-    void reach(Cell next, Cell from, float g);
+    void expand(int current);
+    // Reaches next from the closed node from at cost g, unless a cheaper
+    // way is known. node is next's node, or -1 if its tile has none yet.
+    void reach(Cell next, int node, int from, float g);
+    Path pathFound() const;
 
     Object* p_object;
     Object* p_target;
@@ -104,17 +107,19 @@ class PathFind {
     Cell destination;
     int columns = 0;
     int rows = 0;
-    std::unique_ptr<Node[]> nodes; // rows x columns, row by row; null if not allocated
+    NodeTable nodes;
     OpenList open;
-    std::vector<bool> is_closed; // one flag per cell
-    // Per cell: the world epoch in which it was last found blocked or free
-    // (0 never), and what was found.
-    std::vector<unsigned> blocked_epoch;
-    std::vector<bool> is_blocked;
-    unsigned epoch = 0; // of the call under way
-    bool ended = false;
     std::vector<Cell> closed;
     bool found = false;
+    int status = STILL_SEARCHING;
+    Path path; // once found
+    // The world as the expansion under way sees it.
+    std::shared_ptr<OccupancyGrid> p_occupancy;
+    std::uint64_t world_version = 0;
+    // The HARD objects whose box contains the destination point: they do
+    // not block (the target, say).
+    std::vector<const Object*> covering_destination;
+    std::uint64_t covering_version = 0;
 };
 
 } // namespace zv

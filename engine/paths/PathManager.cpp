@@ -6,19 +6,25 @@
 #include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
 #include "engine/paths/EventPath.h"
+#include "engine/paths/OccupancyGrid.h"
 #include "engine/paths/PathFind.h"
+#include "engine/text/Config.h"
 #include "engine/world/Object.h"
 
 namespace zv {
 
 namespace {
 
+// Mover boxes whose occupancy grids stay while no search uses them: a game
+// has a few kinds of movers, searching one after the other.
+constexpr std::size_t KEPT_OCCUPANCY_GRIDS = 8;
+
 int elapsedMilliseconds(const Clock& clock) {
     return clock.split() / 1000;
 }
 
-// Hands the end of a search to its object, whose handler usually removes
-// the search from the list and deletes it: p_path is not touched afterwards.
+// Hands the end of a search to its object. The handler may start another
+// search, which deletes this one: p_path is not touched afterwards.
 void report(PathFind* p_path, int status) {
     const EventPath event(status, p_path->getPath());
     p_path->getObject()->eventHandler(&event);
@@ -45,6 +51,7 @@ int PathManager::startUp() {
 
 void PathManager::shutDown() {
     Manager::shutDown();
+    occupancy_grids.clear();
     LogManager::getInstance().writeLog(5, "PathManager::shutDown(): successfully stopped.");
 }
 
@@ -52,22 +59,19 @@ void PathManager::cycle(int budget) {
     if (path_list.empty()) return;
     const Clock clock;
     const int limit = std::max(min_cycle_time, budget);
-    // Nothing in the world changes between two expansions, only in the
-    // handlers of ended searches: until one runs, every search may reuse
-    // what it learnt about blocked cells.
-    unsigned world_epoch = PathFind::newWorldEpoch();
     // The first pass runs even when no time is left, so every search moves on
     // by at least one cell each frame; a frame time under 10 ms leaves none.
     for (bool first_pass = true; !path_list.empty(); first_pass = false) {
         if (!first_pass && elapsedMilliseconds(clock) >= limit) break;
-        // The size is read again each time: handlers remove ended searches.
+        // The size is read again each time: ended searches leave the list.
         // The one that moves into a freed place waits for the next pass.
         for (size_t index = 0; index < path_list.size(); index++) {
             PathFind* p_path = path_list[index];
-            const int status = p_path->cycleOnce(world_epoch);
+            const int status = p_path->cycleOnce();
             if (status != STILL_SEARCHING) {
+                // Out before the object hears of it, whatever its handler does.
+                removePath(p_path);
                 report(p_path, status);
-                world_epoch = PathFind::newWorldEpoch();
             }
             if (elapsedMilliseconds(clock) > limit) break;
         }
@@ -80,6 +84,14 @@ void PathManager::cycle(int budget) {
 int PathManager::addPath(PathFind* p_path) {
     if (!isStarted()) return notStarted();
     if (!p_path) return -1;
+    const int most = Config::getInstance().getMaxPathSearches();
+    if (getPathCount() >= most) {
+        LogManager::getInstance().writeLog(
+            "PathManager::addPath(): Warning! %d searches under way, the most max_path_searches "
+            "allows.  Search refused.",
+            most);
+        return -1;
+    }
     path_list.push_back(p_path);
     return 0;
 }
@@ -90,6 +102,20 @@ int PathManager::removePath(PathFind* p_path) {
     if (kept_end == path_list.end()) return -1;
     path_list.erase(kept_end, path_list.end());
     return 0;
+}
+
+std::shared_ptr<OccupancyGrid> PathManager::occupancyFor(const Box& mover_box) {
+    for (const std::shared_ptr<OccupancyGrid>& p_grid : occupancy_grids)
+        if (p_grid->getMoverBox() == mover_box) return p_grid;
+    // Grids no search holds any longer go when many boxes have come along.
+    if (occupancy_grids.size() >= KEPT_OCCUPANCY_GRIDS)
+        occupancy_grids.erase(std::remove_if(occupancy_grids.begin(), occupancy_grids.end(),
+                                             [](const std::shared_ptr<OccupancyGrid>& p_grid) {
+                                                 return p_grid.use_count() == 1;
+                                             }),
+                              occupancy_grids.end());
+    occupancy_grids.push_back(std::make_shared<OccupancyGrid>(mover_box));
+    return occupancy_grids.back();
 }
 
 void PathManager::forgetTarget(const Object* p_o) {

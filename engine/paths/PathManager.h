@@ -4,16 +4,20 @@
 /// the game loop leaves at the end of each frame (at least a tenth of the frame
 /// time), and reports each search that ends to its object with an EventPath.
 /// Times are in milliseconds. The searches are not owned: each belongs to its
-/// object, which adds it here and removes it when it ends or when the object
-/// goes.
+/// object, which adds it here. A search leaves the list when it ends, when
+/// its object starts another or when the object goes. Also keeps the
+/// occupancy grids the searches share, one per mover box.
 
+#include <memory>
 #include <vector>
 
+#include "engine/core/Box.h"
 #include "engine/core/Manager.h"
 
 namespace zv {
 
 class Object;
+class OccupancyGrid;
 class PathFind;
 
 class PathManager : public Manager {
@@ -26,11 +30,13 @@ class PathManager : public Manager {
     void shutDown() override;
 
     /// Works on the searches for at most max(getMinCycleTime(), budget) ms,
-    /// every search at least one expansion, and sends each search that ends
-    /// its EventPath. Called by the game loop once a frame.
+    /// every search at least one expansion. A search that ends leaves the
+    /// list and is sent to its object's eventHandler as an EventPath. Called
+    /// by the game loop once a frame.
     void cycle(int budget);
-    /// Appends a search (not owned); -1 if the manager is not started or
-    /// p_path is null.
+    /// Appends a search (not owned); -1 if the manager is not started,
+    /// p_path is null, or the max_path_searches setting's number of searches
+    /// is already under way (with a log line).
     int addPath(PathFind* p_path);
     /// Removes every occurrence; -1 if p_path is null or not in the list.
     int removePath(PathFind* p_path);
@@ -41,6 +47,9 @@ class PathManager : public Manager {
     int getPathCount() const { return static_cast<int>(path_list.size()); }
     /// A tenth of the frame time, in milliseconds.
     int getMinCycleTime() const { return min_cycle_time; }
+    /// The occupancy grid for movers of that box, shared with every search
+    /// that asks for the same box.
+    std::shared_ptr<OccupancyGrid> occupancyFor(const Box& mover_box);
 
     PathManager(const PathManager&) = delete;
     PathManager& operator=(const PathManager&) = delete;
@@ -50,6 +59,7 @@ class PathManager : public Manager {
 
     std::vector<PathFind*> path_list;
     int min_cycle_time = 0;
+    std::vector<std::shared_ptr<OccupancyGrid>> occupancy_grids;
 };
 
 } // namespace zv

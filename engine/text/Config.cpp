@@ -198,6 +198,7 @@ void Config::loadConfig(std::string config) {
     read("quadtree_threshold", setInRange<1, MAX_QUADTREE_THRESHOLD>, quadtree_threshold);
     read("max_message_size", setInRange<MIN_MESSAGE_SIZE, MAX_MESSAGE_SIZE>, max_message_size);
     read("sound", setOnOff, sound);
+    read("max_path_searches", setInRange<1, MAX_PATH_SEARCHES>, max_path_searches);
 
     keepCharactersWithinPixels();
     keepCharacterSizeRenderable();
@@ -222,6 +223,7 @@ void Config::printConfig() const {
     log.writeLog(1, "  Random seed: %d", random_seed);
     log.writeLog(1, "  Networking: %s", toString(networking).c_str());
     log.writeLog(1, "  Sound: %s", sound ? "on" : "off");
+    log.writeLog(1, "  Max path searches: %d", max_path_searches);
     log.writeLog(1, "  Scene graph: simple");
     log.writeLog(1, "-----------------------------------");
 }

@@ -33,6 +33,9 @@ constexpr int MAX_GRID_CELLS = 1000;
 /// most what a peer may make the engine hold for one connection.
 constexpr int MIN_MESSAGE_SIZE = 4;
 constexpr int MAX_MESSAGE_SIZE = 16 * 1024 * 1024;
+/// Path searches under way at once; each holds memory for the cells it has
+/// reached.
+constexpr int MAX_PATH_SEARCHES = 1000000;
 
 class Config {
   public:
@@ -79,6 +82,8 @@ class Config {
     /// Longest network message accepted from a peer, in bytes, its 4-byte
     /// header included.
     int getMaxMessageSize() const { return max_message_size; }
+    /// Most path searches under way at once; the PathManager refuses more.
+    int getMaxPathSearches() const { return max_path_searches; }
 
     /// Every setting back to its built-in default (for tests and restarts).
     void reset();
@@ -119,6 +124,7 @@ class Config {
     int grid_height = 8;
     int max_message_size = 65536;
     bool sound = true;
+    int max_path_searches = 10000;
     std::vector<std::string> early_warnings;
 };
 

@@ -89,14 +89,13 @@ int Object::eventHandler(const Event* p_e) {
             "Object::eventHandler(): Error! Dynamic cast to EventPath failed.");
         return 0;
     }
-    // No path leaves the walk under way as it is.
+    // No path leaves the walk under way as it is. The path manager has let
+    // go of the search already; the object keeps it, ended, until it starts
+    // another or goes.
     if (p_path_event->getStatus() == PATH_FOUND) {
         setPath(p_path_event->getPath());
         setFollowPath(true);
     }
-    // Only the search that ended: a handler of a derived class may have
-    // started a new one before passing the event on.
-    if (p_path_find && p_path_find->hasEnded()) discardPathFind();
     return 1;
 }
 

@@ -156,11 +156,14 @@ class Object {
     /// Starts a path search from the object's cell to the cell of destination
     /// (a world position), around HARD objects. With a target, the search ends
     /// as soon as the object would touch the target standing at destination.
-    /// A search already under way is dropped. When the search ends, the
-    /// default eventHandler takes the path found and follows it at the
-    /// object's speed. -1 if the PathManager is not started.
+    /// A target may stand beyond the world's edge. The object's earlier
+    /// search, under way or ended, is dropped. When the search ends, the
+    /// PathManager takes it out of its list and sends the object an
+    /// EventPath; the default eventHandler takes the path found and follows
+    /// it at the object's speed. -1 if the PathManager is not started or
+    /// refuses more searches.
     int findPath(Vector destination, Object* p_target = nullptr);
-    /// The search under way, or null.
+    /// The latest search, under way or ended (its status and path), or null.
     const PathFind* getPathFind() const { return p_path_find; }
 
     /// Routes the interest to the manager that produces the event type. -1
@@ -186,7 +189,8 @@ class Object {
   private:
     // Points the direction at the current path node, keeping the speed.
     void headForCurrentNode();
-    // Takes the search under way out of the PathManager and deletes it.
+    // Takes the search out of the PathManager, if it is still there, and
+    // deletes it.
     void discardPathFind();
 
     // Serialization: whether serialize(attr) writes a group, lowering its
@@ -218,7 +222,7 @@ class Object {
     std::string event_name[MAX_OBJ_EVENTS];
     bool modified[ATTRIBUTE_COUNT];
     Shape shape;
-    PathFind* p_path_find = nullptr; // owned; the search under way
+    PathFind* p_path_find = nullptr; // owned; the latest search
     Path path;
     bool follow_path = false;
     bool avoid_collisions = false;

@@ -239,6 +239,8 @@ int SceneGraph::updateSolidness(Object* p_o, Solidness new_solidness) {
             "SceneGraph::updateSolidness(): Error! unable to insert solid object");
         return -1;
     }
+    // HARD to SOFT or back: the entries stay, but what blocks changes.
+    if (p_o->isSolid() && becomes_solid) solid_objects.markChanged();
     return 0;
 }
 

@@ -6,6 +6,7 @@
 /// value is still readable here. Queries return copies. Objects come and go
 /// without a walk over the lists; the solid ones are indexed by place.
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -34,6 +35,9 @@ class SceneGraph {
     /// The solid objects other than p_exclude whose world box intersects box,
     /// in the order of solidObjects.
     ObjectList solidObjectsTouching(const Object* p_exclude, const Box& box) const;
+    /// Changes whenever a solid object comes, goes, moves, changes its box or
+    /// turns between HARD and SOFT; never repeats.
+    std::uint64_t getSolidVersion() const { return solid_objects.getVersion(); }
     /// The visible active objects of one drawing layer.
     ObjectList visibleObjects(int altitude) const;
     /// The active objects of that type.

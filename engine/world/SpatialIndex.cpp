@@ -73,6 +73,7 @@ long long SpatialIndex::Range::buckets() const {
 
 SpatialIndex::SpatialIndex(float init_bucket_size)
     : bucket_size(init_bucket_size), slots(MIN_SLOTS) {
+    markChanged();
 }
 
 int SpatialIndex::insert(Object* p_o) {
@@ -90,6 +91,7 @@ int SpatialIndex::insert(Object* p_o) {
     }
     file(entry);
     count++;
+    markChanged();
     if (static_cast<std::size_t>(count) * 2 > slots.size()) resizeSlots(slots.size() * 2);
     return 0;
 }
@@ -109,6 +111,7 @@ int SpatialIndex::remove(Object* p_o) {
     entries[entry] = Entry();
     free_entries.push_back(entry);
     count--;
+    markChanged();
     if (slots.size() > MIN_SLOTS && static_cast<std::size_t>(count) * 8 < slots.size())
         resizeSlots(slots.size() / 2);
     return 0;
@@ -117,6 +120,7 @@ int SpatialIndex::remove(Object* p_o) {
 void SpatialIndex::refile(const Object* p_o) {
     const int first = oldestEntry(p_o);
     if (first == -1) return;
+    markChanged();
     const Box box = getWorldBox(p_o);
     for (int entry = first; entry != -1; entry = entries[entry].next) {
         Entry& filed = entries[entry];
@@ -133,6 +137,13 @@ void SpatialIndex::refile(const Object* p_o) {
         const std::uint64_t order = filed.order;
         eachList(filed, [order, &box](Bucket& list) { list.setBox(order, box); });
     }
+}
+
+void SpatialIndex::markChanged() {
+    // One counter for every index, so a new index never repeats the version
+    // of one that is gone.
+    static std::uint64_t last_version = 0;
+    version = ++last_version;
 }
 
 ObjectList SpatialIndex::touching(const Object* p_exclude, const Box& box) const {

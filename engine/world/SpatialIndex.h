@@ -49,6 +49,13 @@ class SpatialIndex {
     ObjectList touching(const Object* p_exclude, const Box& box) const;
     /// Every entry, in insertion order.
     ObjectList toList() const;
+    /// Changes with every insertion, removal and re-filing of an entry, and
+    /// never repeats, not even across indexes: caches of what the index
+    /// holds compare it to know they are still right.
+    std::uint64_t getVersion() const { return version; }
+    /// Takes a new version for a change the index cannot see, such as an
+    /// entry's object turning from HARD to SOFT.
+    void markChanged();
 
   private:
     // Inclusive range of bucket coordinates.
@@ -128,6 +135,7 @@ class SpatialIndex {
     ObjectList inOrder() const;
 
     float bucket_size;
+    std::uint64_t version = 0;
     std::vector<Entry> entries;
     std::vector<int> free_entries;
     int count = 0;

@@ -5,6 +5,7 @@
 // same paths, on random grids.
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -89,9 +90,9 @@ Cell randomCell(int columns, int rows) {
 using SearchEquivalence = PathsFixture;
 
 // Walls, some as long bars and some SOFT (which never block), a mover that
-// is sometimes two cells wide, and now and then a target. Every other search
-// runs as in one frame of the path manager: one world epoch throughout, so
-// it reuses what it learnt about blocked cells.
+// is sometimes two cells wide, and now and then a target. The search reads
+// blocked cells from the shared occupancy grid, the reference asks the world
+// at every step.
 TEST_F(SearchEquivalence, RandomGridsExpandInTheSameOrderAndFindTheSamePaths) {
     constexpr int COLUMNS = 24;
     constexpr int ROWS = 14;
@@ -115,10 +116,9 @@ TEST_F(SearchEquivalence, RandomGridsExpandInTheSameOrderAndFindTheSamePaths) {
 
         PathFind search(p_mover, from, to, p_target);
         LinearSearch reference(p_mover, from, to, p_target, COLUMNS, ROWS);
-        const unsigned frame_epoch = PathFind::newWorldEpoch();
         int status = STILL_SEARCHING;
         while (status == STILL_SEARCHING) {
-            status = seed % 2 ? search.cycleOnce(frame_epoch) : search.cycleOnce();
+            status = search.cycleOnce();
             ASSERT_EQ(status, reference.cycleOnce()) << "seed " << seed;
         }
         EXPECT_EQ(search.getClosed(), reference.closed) << "seed " << seed;
@@ -128,6 +128,112 @@ TEST_F(SearchEquivalence, RandomGridsExpandInTheSameOrderAndFindTheSamePaths) {
     // Both kinds of ending were compared.
     EXPECT_GT(found_count, 10);
     EXPECT_LT(found_count, 60);
+}
+
+// Runs the search and the reference side by side to their end, calling
+// change(step) before each step; both see the same world.
+template <typename Change>
+void expectSameSearch(PathFind& search, LinearSearch& reference, const std::string& name,
+                      Change change) {
+    int status = STILL_SEARCHING;
+    for (int step = 0; status == STILL_SEARCHING; step++) {
+        change(step);
+        status = search.cycleOnce();
+        ASSERT_EQ(status, reference.cycleOnce()) << name << " step " << step;
+    }
+    EXPECT_EQ(search.getClosed(), reference.closed) << name;
+    EXPECT_EQ(cellsOf(search.getPath()), reference.path()) << name;
+}
+
+// The shared occupancy grid stands in for the collision query: boxes that
+// are fractional, offset, empty, inside out, exactly a cell or a whole row
+// wide; SOFT and SPECTRAL objects among the HARD ones; a HARD mover of
+// several shapes, older than all of them; targets of every solidness.
+TEST_F(SearchEquivalence, OddObjects_SameExpansionsAsTheCollisionQuery) {
+    constexpr int COLUMNS = 20;
+    constexpr int ROWS = 12;
+    const Box boxes[] = {
+        Box(Vector(-0.5f, -0.5f), 0.99f, 0.99f), Box(Vector(-1.3f, 0.2f), 2.7f, 0.4f),
+        Box(Vector(0.5f, 0.5f), -1.5f, 2),       Box(Vector(0, 0), 0, 0),
+        Box(Vector(-0.5f, -0.5f), 1, 1),         Box(Vector(-3, -0.25f), 7, 0.1f),
+        Box(Vector(-40, 0.3f), 100, 0.2f),
+    };
+    const Box mover_boxes[] = {
+        Box(Vector(-0.5f, -0.5f), 0.99f, 0.99f), Box(Vector(-0.5f, -0.5f), 1.99f, 0.99f),
+        Box(Vector(0.2f, 0.2f), 0.5f, 0.5f),     Box(Vector(-0.5f, -0.5f), 1, 1),
+        Box(Vector(0.4f, 0.4f), -0.8f, -0.8f),
+    };
+    const Solidness solidness[] = {HARD, HARD, HARD, SOFT, SPECTRAL};
+    for (unsigned seed = 1; seed <= 80; seed++) {
+        std::srand(seed);
+        world.shutDown();
+        world.startUp();
+        world.setBoundary(Box(Vector(0, 0), COLUMNS, ROWS));
+        const Cell from = randomCell(COLUMNS, ROWS);
+        const Cell to = randomCell(COLUMNS, ROWS);
+        // Made first, the mover is the first HARD object where it stands.
+        auto p_mover = new Wall(positionOf(from));
+        p_mover->setBox(mover_boxes[seed % 5]);
+        const int count = 15 + randomValue() % 40;
+        for (int i = 0; i < count; i++) {
+            const Cell at = randomCell(COLUMNS, ROWS);
+            // Some off the cell centres.
+            const float shift = static_cast<float>(randomValue() % 4) * 0.25f;
+            auto p_o = new Wall(Vector(static_cast<float>(at.x) + shift, static_cast<float>(at.y)));
+            const int kind = randomValue() % 20;
+            p_o->setBox(boxes[kind < 7 ? kind : 0]);
+            p_o->setSolidness(solidness[randomValue() % 5]);
+        }
+        Object* p_target = nullptr;
+        if (seed % 3 == 0) {
+            p_target = new Wall(positionOf(to));
+            p_target->setSolidness(solidness[seed % 5]);
+        }
+        PathFind search(p_mover, from, to, p_target);
+        LinearSearch reference(p_mover, from, to, p_target, COLUMNS, ROWS);
+        expectSameSearch(search, reference, "seed " + std::to_string(seed), [](int) {});
+    }
+}
+
+// Walls move, turn SOFT and back, come and go, and the mover changes its
+// box while the search runs: each step sees the world as it is then.
+TEST_F(SearchEquivalence, WorldChangingMidSearch_SameExpansions) {
+    constexpr int COLUMNS = 20;
+    constexpr int ROWS = 12;
+    for (unsigned seed = 1; seed <= 40; seed++) {
+        std::srand(seed);
+        world.shutDown();
+        world.startUp();
+        world.setBoundary(Box(Vector(0, 0), COLUMNS, ROWS));
+        std::vector<Object*> walls;
+        for (int i = 0; i < 60; i++)
+            walls.push_back(new Wall(positionOf(randomCell(COLUMNS, ROWS))));
+        const Cell from = randomCell(COLUMNS, ROWS);
+        const Cell to = randomCell(COLUMNS, ROWS);
+        auto p_mover = new Walker(positionOf(from));
+        PathFind search(p_mover, from, to);
+        LinearSearch reference(p_mover, from, to, nullptr, COLUMNS, ROWS);
+        expectSameSearch(search, reference, "seed " + std::to_string(seed), [&](int step) {
+            Object* p_wall = walls[randomValue() % walls.size()];
+            switch (step % 5) {
+            case 0:
+                p_wall->setPosition(positionOf(randomCell(COLUMNS, ROWS)));
+                break;
+            case 1:
+                p_wall->setSolidness(p_wall->getSolidness() == HARD ? SOFT : HARD);
+                break;
+            case 2:
+                p_mover->setBox(step % 2 ? Box(Vector(-0.5f, -0.5f), 1.99f, 0.99f)
+                                         : Box(Vector(-0.5f, -0.5f), 0.99f, 0.99f));
+                break;
+            case 3:
+                walls.push_back(new Wall(positionOf(randomCell(COLUMNS, ROWS))));
+                break;
+            default:
+                break;
+            }
+        });
+    }
 }
 
 } // namespace

@@ -73,6 +73,53 @@ TEST_F(PathFindTest, Target_EndsTheSearchOnTheFirstCellThatTouchesIt) {
     EXPECT_EQ(search.getDestination(), (Cell{7, 2}));
 }
 
+// The target stands on or past the edge: the mover stops on the last cell
+// of the grid that touches it.
+TEST_F(PathFindTest, TargetBeyondTheEdge_ReachedFromTheCellThatTouchesIt) {
+    struct Case {
+        const char* name;
+        Box boundary;
+        Vector target_at;
+        Box target_box;
+        Cell end;
+    };
+    const Case cases[] = {
+        {"8 x 5, one column past the edge", Box(Vector(0, 0), 8, 5), Vector(8, 2),
+         Box(Vector(-1, -0.5f), 1.99f, 0.99f), Cell{7, 2}},
+        {"80 columns, target at x = 80", Box(Vector(0, 0), 80, 24), Vector(80, 2),
+         Box(Vector(-1, -0.5f), 1.99f, 0.99f), Cell{79, 2}},
+        {"below the bottom edge", Box(Vector(0, 0), 8, 5), Vector(3, 6),
+         Box(Vector(-0.5f, -2), 0.99f, 2.5f), Cell{3, 4}},
+    };
+    for (const Case& c : cases) {
+        world.shutDown();
+        world.startUp();
+        world.setBoundary(c.boundary);
+        log.clear();
+        auto* p_mover = new Walker(Vector(1, 2));
+        p_mover->setSolidness(SPECTRAL);
+        auto* p_target = new Walker(c.target_at);
+        p_target->setBox(c.target_box);
+        ASSERT_EQ(p_mover->findPath(c.target_at, p_target), 0) << c.name;
+        while (p_mover->statuses.empty())
+            paths.cycle(0);
+        EXPECT_EQ(p_mover->statuses, std::vector<int>{PATH_FOUND}) << c.name;
+        EXPECT_EQ(cellsOf(p_mover->paths[0]).back(), c.end) << c.name;
+        EXPECT_FALSE(log.mentions("outside the")) << c.name;
+    }
+}
+
+TEST_F(PathFindTest, TargetBeyondTheEdgeGone_NoPathAtOnce) {
+    world.setBoundary(Box(Vector(0, 0), 8, 5));
+    auto* p_mover = new Walker(Vector(1, 2));
+    auto* p_target = new Walker(Vector(12, 2));
+    PathFind search(p_mover, Cell{1, 2}, Cell{12, 2}, p_target);
+    EXPECT_EQ(search.cycleOnce(), STILL_SEARCHING);
+    search.forgetTarget();
+    EXPECT_EQ(search.cycleOnce(), NO_PATH);
+    EXPECT_EQ(search.getClosed().size(), 1u);
+}
+
 TEST_F(PathFindTest, HardObjectOnTheDestination_DoesNotBlockIt) {
     draw({"S...D"});
     auto* p_walker = new Walker(positionOf(start));

@@ -103,7 +103,7 @@ TEST_F(PathLoopTest, ObjectWalksItsFoundPathToTheEndThroughTheLoop) {
     EXPECT_TRUE(p_walker->got_path);
     EXPECT_EQ(p_walker->getPosition(), Vector(70, 5));
     EXPECT_FALSE(p_walker->getFollowPath());
-    EXPECT_EQ(p_walker->getPathFind(), nullptr);
+    EXPECT_EQ(PathManager::getInstance().getPathCount(), 0);
     EXPECT_LT(p_walker->steps, 2000);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/LogManager.h"
+#include "engine/text/Config.h"
 #include "paths/PathsFixture.h"
 
 namespace zv::test::paths {
@@ -37,7 +38,7 @@ TEST_F(PathManagerTest, RemovePath_EveryOccurrenceOrMinusOne) {
     EXPECT_EQ(paths.removePath(&b), 0);
 }
 
-TEST_F(PathManagerTest, FindPath_TheObjectWalksTheFoundPathAndDropsTheSearch) {
+TEST_F(PathManagerTest, FindPath_TheObjectWalksTheFoundPathAndKeepsTheEndedSearch) {
     auto* p_walker = new Walker(Vector(2, 2));
     ASSERT_EQ(p_walker->findPath(Vector(5.2f, 2.4f)), 0);
     ASSERT_NE(p_walker->getPathFind(), nullptr);
@@ -46,10 +47,55 @@ TEST_F(PathManagerTest, FindPath_TheObjectWalksTheFoundPathAndDropsTheSearch) {
     while (p_walker->statuses.empty())
         paths.cycle(0);
     EXPECT_EQ(p_walker->statuses, (std::vector<int>{PATH_FOUND}));
-    EXPECT_EQ(p_walker->getPathFind(), nullptr);
     EXPECT_EQ(paths.getPathCount(), 0);
-    EXPECT_EQ(cellsOf(p_walker->getPath()), (std::vector<Cell>{{2, 2}, {3, 2}, {4, 2}, {5, 2}}));
+    const std::vector<Cell> way{{2, 2}, {3, 2}, {4, 2}, {5, 2}};
+    EXPECT_EQ(cellsOf(p_walker->getPath()), way);
     EXPECT_TRUE(p_walker->getFollowPath());
+    ASSERT_NE(p_walker->getPathFind(), nullptr);
+    EXPECT_EQ(p_walker->getPathFind()->getStatus(), PATH_FOUND);
+    EXPECT_EQ(cellsOf(p_walker->getPathFind()->getPath()), way);
+}
+
+// Takes path events without passing them on to Object::eventHandler.
+class Swallower : public Object {
+  public:
+    explicit Swallower(Vector where) { setPosition(where); }
+    int eventHandler(const Event* p_e) override {
+        if (p_e->getType() == PATH_EVENT) events++;
+        return 1;
+    }
+    int events = 0;
+};
+
+TEST_F(PathManagerTest, HandlerSwallowsTheEvent_TheSearchEndsOnceAndLeavesTheList) {
+    struct Case {
+        const char* name;
+        Vector destination;
+        int status;
+    };
+    const Case cases[] = {{"found", Vector(6, 3), PATH_FOUND}, {"no path", Vector(-5, 3), NO_PATH}};
+    for (const Case& c : cases) {
+        auto* p_swallower = new Swallower(Vector(2, 3));
+        auto* p_bystander = new Walker(Vector(2, 10));
+        ASSERT_EQ(p_swallower->findPath(c.destination), 0) << c.name;
+        p_bystander->findPath(Vector(70, 10));
+        while (p_bystander->statuses.empty())
+            paths.cycle(0);
+        EXPECT_EQ(p_swallower->events, 1) << c.name;
+        EXPECT_EQ(paths.getPathCount(), 0) << c.name;
+        // The object keeps what the search found until it starts another.
+        const PathFind* p_ended = p_swallower->getPathFind();
+        ASSERT_NE(p_ended, nullptr) << c.name;
+        EXPECT_EQ(p_ended->getStatus(), c.status) << c.name;
+        const std::size_t closed = p_ended->getClosed().size();
+        for (int i = 0; i < 10; i++)
+            paths.cycle(0);
+        EXPECT_EQ(p_ended->getClosed().size(), closed) << c.name;
+        EXPECT_EQ(p_swallower->events, 1) << c.name;
+        world.markForDelete(p_swallower);
+        world.markForDelete(p_bystander);
+        world.update();
+    }
 }
 
 TEST_F(PathManagerTest, NoPath_LeavesTheWalkUnderWayAlone) {
@@ -64,7 +110,8 @@ TEST_F(PathManagerTest, NoPath_LeavesTheWalkUnderWayAlone) {
     EXPECT_TRUE(p_walker->paths[0].getNodes().empty());
     EXPECT_EQ(p_walker->getPath().getNodeCount(), 2);
     EXPECT_TRUE(p_walker->getFollowPath());
-    EXPECT_EQ(p_walker->getPathFind(), nullptr);
+    EXPECT_EQ(p_walker->getPathFind()->getStatus(), NO_PATH);
+    EXPECT_EQ(paths.getPathCount(), 0);
 }
 
 TEST_F(PathManagerTest, FindPathAgain_ReplacesTheSearchInTheManagersList) {
@@ -103,7 +150,7 @@ TEST_F(PathManagerTest, SearchStartedInTheHandler_OutlivesTheOneThatEnded) {
         paths.cycle(0);
     ASSERT_EQ(p_patroller->statuses.size(), 2u);
     EXPECT_EQ(cellsOf(p_patroller->paths[1]).back(), (Cell{6, 1}));
-    EXPECT_EQ(p_patroller->getPathFind(), nullptr);
+    EXPECT_EQ(p_patroller->getPathFind()->getDestination(), (Cell{6, 1}));
     EXPECT_EQ(paths.getPathCount(), 0);
 }
 
@@ -119,6 +166,23 @@ TEST_F(PathManagerTest, FindPath_RefusedWhileThePathManagerIsStopped) {
 // The wall beside the start is gone after the first expansion: the next
 // expansion, in the next frame or the next plain call, must ask the world
 // again and find the way it opened.
+TEST_F(PathManagerTest, MaxPathSearches_RefusesOneMoreWithALogLine) {
+    Config::getInstance().loadConfig("max_path_searches:2,");
+    auto* p_a = new Walker(Vector(1, 1));
+    auto* p_b = new Walker(Vector(1, 3));
+    auto* p_c = new Walker(Vector(1, 5));
+    EXPECT_EQ(p_a->findPath(Vector(70, 1)), 0);
+    EXPECT_EQ(p_b->findPath(Vector(70, 3)), 0);
+    EXPECT_EQ(p_c->findPath(Vector(70, 5)), -1);
+    EXPECT_EQ(p_c->getPathFind(), nullptr);
+    EXPECT_TRUE(log.contains("PathManager::addPath(): Warning! 2 searches under way, the most "
+                             "max_path_searches allows.  Search refused."));
+    // A new search of an object replaces its own: never refused.
+    EXPECT_EQ(p_a->findPath(Vector(60, 1)), 0);
+    EXPECT_EQ(paths.getPathCount(), 2);
+    Config::getInstance().reset();
+}
+
 TEST_F(PathManagerTest, WallRemovedMidSearch_SeenByTheNextExpansion) {
     for (bool through_manager : {false, true}) {
         world.shutDown();

@@ -53,6 +53,7 @@ class ConfigTest : public ::testing::Test {
         EXPECT_EQ(config.getRandomSeed(), 0);
         EXPECT_FALSE(config.getNetworking());
         EXPECT_TRUE(config.getSound());
+        EXPECT_EQ(config.getMaxPathSearches(), 10000);
     }
 
     Config& config = Config::getInstance();
@@ -314,6 +315,10 @@ TEST_F(ConfigTest, OutOfRangeOrNonNumericSettingsKeepTheirValue) {
          "loadConfig(): Warning! max_message_size must be 4 to 16777216, keeping 65536"},
         {"max_message_size:16777217,",
          "loadConfig(): Warning! max_message_size must be 4 to 16777216, keeping 65536"},
+        {"max_path_searches:0,",
+         "loadConfig(): Warning! max_path_searches must be 1 to 1000000, keeping 10000"},
+        {"max_path_searches:1000001,",
+         "loadConfig(): Warning! max_path_searches must be 1 to 1000000, keeping 10000"},
         // Control characters reach the log escaped.
         {"frame_time:\x01\x1b,",
          "loadConfig(): Warning! frame_time '\\x01\\x1b' is not a number, keeping 33"},
@@ -331,7 +336,7 @@ TEST_F(ConfigTest, EveryRangeIncludesItsEnds) {
     LogCapture log;
     config.loadConfig("frame_time:10000,window_horizontal_pixels:8192,window_vertical_pixels:1,"
                       "window_horizontal_chars:8192,window_vertical_chars:1,font_scale:0.001,"
-                      "max_message_size:4,");
+                      "max_message_size:4,max_path_searches:1,");
     EXPECT_EQ(config.getFrameTime(), 10000);
     EXPECT_EQ(config.getWindowHorizontalPixels(), 8192);
     EXPECT_EQ(config.getWindowVerticalPixels(), 1);
@@ -339,10 +344,13 @@ TEST_F(ConfigTest, EveryRangeIncludesItsEnds) {
     EXPECT_EQ(config.getWindowVerticalChars(), 1);
     EXPECT_FLOAT_EQ(config.getFontScale(), 0.001f);
     EXPECT_EQ(config.getMaxMessageSize(), 4);
-    config.loadConfig("frame_time:0,font_scale:10,max_message_size:16777216,"); // 0: never sleep
+    EXPECT_EQ(config.getMaxPathSearches(), 1);
+    config.loadConfig("frame_time:0,font_scale:10,max_message_size:16777216," // 0: never sleep
+                      "max_path_searches:1000000,");
     EXPECT_EQ(config.getFrameTime(), 0);
     EXPECT_EQ(config.getFontScale(), 10.0f);
     EXPECT_EQ(config.getMaxMessageSize(), 16777216);
+    EXPECT_EQ(config.getMaxPathSearches(), 1000000);
     EXPECT_TRUE(log.messages().empty());
 }
 
@@ -415,6 +423,7 @@ TEST_F(ConfigTest, PrintConfigWritesTheSettingsAtLevel1) {
         "  Random seed: -1",
         "  Networking: false",
         "  Sound: on",
+        "  Max path searches: 10000",
         "  Scene graph: simple",
         "-----------------------------------",
     };
