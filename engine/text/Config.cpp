@@ -183,6 +183,9 @@ void Config::loadConfig(std::string config) {
     read("quadtree_depth", setInRange<1, MAX_QUADTREE_DEPTH>, quadtree_depth);
     read("quadtree_threshold", setInRange<1, MAX_QUADTREE_THRESHOLD>, quadtree_threshold);
     read("max_message_size", setInRange<MIN_MESSAGE_SIZE, MAX_MESSAGE_SIZE>, max_message_size);
+    read("message_timeout", setInRange<1, MAX_NETWORK_TIMEOUT>, message_timeout);
+    read("idle_timeout", setInRange<0, MAX_NETWORK_TIMEOUT>, idle_timeout);
+    read("connect_timeout", setInRange<1, MAX_NETWORK_TIMEOUT>, connect_timeout);
 
     keepCharactersWithinPixels();
     keepCharacterSizeRenderable();
@@ -206,6 +209,9 @@ void Config::printConfig() const {
     log.writeLog(1, "  Log file: %s", logfile.c_str());
     log.writeLog(1, "  Random seed: %d", random_seed);
     log.writeLog(1, "  Networking: %s", toString(networking).c_str());
+    log.writeLog(1, "  Message timeout: %d", message_timeout);
+    log.writeLog(1, "  Idle timeout: %d", idle_timeout);
+    log.writeLog(1, "  Connect timeout: %d", connect_timeout);
     log.writeLog(1, "  Scene graph: simple");
     log.writeLog(1, "-----------------------------------");
 }

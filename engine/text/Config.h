@@ -32,6 +32,8 @@ constexpr int MAX_GRID_CELLS = 1000;
 /// most what a peer may make the engine hold for one connection.
 constexpr int MIN_MESSAGE_SIZE = 4;
 constexpr int MAX_MESSAGE_SIZE = 16 * 1024 * 1024;
+/// Milliseconds: the longest network time limit, an hour.
+constexpr int MAX_NETWORK_TIMEOUT = 3600000;
 
 class Config {
   public:
@@ -72,6 +74,12 @@ class Config {
     /// Longest network message accepted from a peer, in bytes, its 4-byte
     /// header included.
     int getMaxMessageSize() const { return max_message_size; }
+    /// Milliseconds a peer has to finish a message it has begun.
+    int getMessageTimeout() const { return message_timeout; }
+    /// Milliseconds a connection may stay silent before it is closed; 0 never.
+    int getIdleTimeout() const { return idle_timeout; }
+    /// Milliseconds a connect() may take before it is given up.
+    int getConnectTimeout() const { return connect_timeout; }
 
     /// Every setting back to its built-in default (for tests and restarts).
     void reset();
@@ -110,6 +118,9 @@ class Config {
     int grid_width = 20;
     int grid_height = 8;
     int max_message_size = 65536;
+    int message_timeout = 5000;
+    int idle_timeout = 0;
+    int connect_timeout = 5000;
     std::vector<std::string> early_warnings;
 };
 
