@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ make cmake pkg-config
   libsfml-dev
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev libenet-dev
   clang libclang-rt-dev
   fonts-dejavu-core
   xvfb xauth xdotool imagemagick x11-utils libx11-dev
