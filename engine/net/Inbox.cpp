@@ -8,7 +8,7 @@ namespace zv {
 
 namespace {
 
-constexpr std::size_t HEADER_BYTES = 4;
+constexpr auto HEADER_BYTES = static_cast<std::size_t>(MESSAGE_HEADER_BYTES);
 
 } // namespace
 
@@ -37,6 +37,12 @@ bool Inbox::hasWholeMessage() const {
     const int32_t length = frontLength();
     return length >= static_cast<int32_t>(HEADER_BYTES) &&
            size() >= static_cast<std::size_t>(length);
+}
+
+std::size_t Inbox::missing(int max_message) const {
+    const int32_t length = frontLength();
+    if (length > max_message || static_cast<int64_t>(size()) >= length) return 0;
+    return static_cast<std::size_t>(length) - size();
 }
 
 void Inbox::takeFront(int32_t length, void* body) {

@@ -12,6 +12,9 @@
 
 namespace zv {
 
+/// The length header in front of every message.
+constexpr int MESSAGE_HEADER_BYTES = 4;
+
 class Inbox {
   public:
     /// One read of what the socket holds, into room for at least wanted
@@ -24,6 +27,9 @@ class Inbox {
     int32_t frontLength() const;
     /// Whether the whole front message is here.
     bool hasWholeMessage() const;
+    /// Bytes of the front message still to come, when its header is here and
+    /// announces at most max_message bytes; else 0.
+    std::size_t missing(int max_message) const;
     /// Copies the body of the front message, length bytes long with its
     /// header and whole in the inbox, and drops the message.
     void takeFront(int32_t length, void* body);

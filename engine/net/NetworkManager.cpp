@@ -428,14 +428,10 @@ int NetworkManager::readOnce(int sock_index, int64_t now, bool lazy) {
     // peer cannot make us hold more than one longest message beyond them.
     if (connection.inbox.size() >= static_cast<std::size_t>(connection.max_message)) return 1;
     // Room for the rest of a long message at once, so it arrives within
-    // its time limit; never more than a message may hold.
-    const std::size_t buffered = connection.inbox.size();
-    const int32_t front = buffered >= MESSAGE_HEADER_BYTES ? connection.inbox.frontLength() : 0;
-    const std::size_t missing =
-        front <= connection.max_message && buffered < static_cast<std::size_t>(std::max(front, 0))
-            ? static_cast<std::size_t>(front) - buffered
-            : 0;
-    const long got = connection.inbox.readFrom(connection.sock, std::max(READ_BYTES, missing));
+    // its time limit.
+    const std::size_t wanted =
+        std::max(READ_BYTES, connection.inbox.missing(connection.max_message));
+    const long got = connection.inbox.readFrom(connection.sock, wanted);
     if (got > 0) {
         connection.heard = now;
         return 1;

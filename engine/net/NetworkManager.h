@@ -39,8 +39,6 @@ namespace zv {
 const std::string DEFAULT_PORT = "9876";
 /// Servers listen on this machine only unless told otherwise.
 const std::string DEFAULT_SERVER_ADDRESS = "127.0.0.1";
-/// The length header in front of every message.
-constexpr int MESSAGE_HEADER_BYTES = 4;
 
 class NetworkManager : public Manager {
   public:

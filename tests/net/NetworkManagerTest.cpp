@@ -189,6 +189,22 @@ TEST_F(NetworkManagerTest, GenDataEvents_BodiesInPiecesAndSeveralMessagesInOneWr
     EXPECT_EQ(std::vector<std::string>({"piece by piece", "one", "", "three"}), probe.bodies);
 }
 
+// Longer than one read asks for: the buffer makes room for the rest.
+TEST_F(NetworkManagerTest, GenDataEvents_AMessageLongerThanOneReadArrivesWhole) {
+    zv::Config::getInstance().loadConfig("max_message_size:200000,");
+    std::vector<std::unique_ptr<Peer>> peers;
+    ASSERT_EQ(0, connectPeer(peers));
+    Probe probe;
+    probe.take = true;
+    std::string body(150000, 'x');
+    for (std::size_t i = 0; i < body.size(); i += 1000)
+        body[i] = static_cast<char>('a' + i / 1000 % 26);
+    peers[0]->write(message(body) + message("after"));
+    ASSERT_TRUE(serveUntil([&] { return probe.bodies.size() == 2; }));
+    EXPECT_TRUE(probe.bodies[0] == body);
+    EXPECT_EQ("after", probe.bodies[1]);
+}
+
 TEST_F(NetworkManagerTest, Close_OfTheFirstMovesTheSecondToIndexZero) {
     network.setMaxSockets(2);
     std::vector<std::unique_ptr<Peer>> peers;
