@@ -305,6 +305,7 @@ int NetworkManager::receive(int sock_index, void* buffer, int size) {
     connection.inbox.takeFront(connection.announced, buffer);
     connection.announced = 0;
     connection.announced_this_frame = false;
+    connection.took_message = true;
     if (connection.peer_finished) connection.finished_since = platform::nowMicroseconds();
     return bytes;
 }
@@ -461,7 +462,11 @@ int NetworkManager::enforceLimits(int sock_index, int64_t now) {
         // Nothing more is coming: a partial message can never be whole.
         if (partial) return closeHungUp(sock_index, static_cast<int>(buffered));
         if (buffered > 0 || !connection.outgoing.empty()) return 1;
-        if (!isPast(connection.finished_since, now, config.getMessageTimeout())) return 1;
+        // One that never said anything waits for no answer: its slot is free
+        // at once.
+        if (connection.took_message &&
+            !isPast(connection.finished_since, now, config.getMessageTimeout()))
+            return 1;
         return closeHungUp(sock_index, 0);
     }
     if (partial && connection.partial_since == 0) connection.partial_since = now;

@@ -21,8 +21,8 @@
 /// all it will say but can still be answered: its messages are announced,
 /// what is sent to it goes out, and it is closed once everything it sent
 /// was taken, everything sent to it left, and "message_timeout" passed
-/// without either. Every such close sends CLOSE and writes a log line.
-/// Sends never block: what the socket cannot take at once waits in a
+/// without either; a peer that finished without a message is closed at once. Every such close sends
+/// CLOSE and writes a log line. Sends never block: what the socket cannot take at once waits in a
 /// bounded queue that later frames send, and connect() never waits for the
 /// server.
 
@@ -144,6 +144,9 @@ class NetworkManager : public Manager {
         int64_t partial_since = 0;
         int64_t finished_since = 0;
         bool peer_finished = false;
+        // Whether a message of the peer was taken: then it may wait for an
+        // answer after it finished sending.
+        bool took_message = false;
         // Whether writing to the peer failed: it is closed at its next service.
         bool broken = false;
         // Length of the complete message announced last, 0 when none.

@@ -410,6 +410,20 @@ TEST_F(NetworkManagerTest, ServeFrame_AcceptsABurstOfPeersInOneFrameAndRefusesTh
                            "(10)."));
 }
 
+// Peers that left without a word free their slots at once (well within the
+// default message time of 5 s), so a burst of them cannot keep a real
+// client out.
+TEST_F(NetworkManagerTest, ServeFrame_FreesTheSlotOfAPeerThatLeftWithoutAWord) {
+    std::vector<std::unique_ptr<Peer>> peers;
+    for (int i = 0; i < 3; i++) {
+        ASSERT_EQ(0, connectPeer(peers));
+        peers.back()->hangUp();
+        ASSERT_TRUE(serveUntil([&] { return network.getNumConnections() == 0; }));
+    }
+    EXPECT_TRUE(log.contains("NetworkManager::genDataEvents(): Sock index 0 hung up, 0 bytes "
+                             "unread; closing it."));
+}
+
 // A peer that shut only its writing side still hears the answer to what it
 // sent, and is closed once that went out and the message time passed.
 TEST_F(NetworkManagerTest, ServeFrame_AnswersAHalfClosedPeer) {
