@@ -1,10 +1,13 @@
-// The game loop serving 1, 8 and 64 loopback connections, each peer sending
-// one small message per frame that a handler takes. Reports the loop's time
-// per frame and the messages it carries per second, beside a reference:
-// the same bytes read with plain recv() calls and no engine, timed in
-// alternating rounds in this process. Peers' writes are not timed.
+// The network's share of a game-loop frame (NetworkManager::serveFrame(),
+// what the loop runs each frame) serving 1, 8 and 64 loopback connections,
+// each peer sending one small message per frame that a handler takes.
+// Beside it, two anchors carry the same messages in the same process, in
+// alternating rounds: ENet (reliable packets, the server's
+// enet_host_service() loop) and a plain loop of one non-blocking recv() per
+// connection. Peers' writes are not timed. Reports medians of
+// microseconds per frame and the ratios.
 //
-// Headless, frame time 0 (the loop never sleeps), log to /dev/null.
+// Headless, frame time 0, log to /dev/null.
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -17,6 +20,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
+
+#include <enet/enet.h>
 
 #include "engine/core/EventStep.h"
 #include "engine/core/GameManager.h"
@@ -91,8 +96,21 @@ void sendFrame(const std::vector<int>& peers) {
         if (send(peer, message, sizeof message, MSG_NOSIGNAL) != MESSAGE_BYTES) std::perror("send");
 }
 
-// Microseconds per frame over one round of the engine's loop.
+// Microseconds per frame over one round of the engine's network step.
 double engineRound(const std::vector<int>& peers) {
+    zv::NetworkManager& network = zv::NetworkManager::getInstance();
+    int64_t spent = 0;
+    for (int frame = 0; frame < FRAMES_PER_ROUND; frame++) {
+        sendFrame(peers);
+        const int64_t start = zv::platform::nowMicroseconds();
+        network.serveFrame(0);
+        spent += zv::platform::nowMicroseconds() - start;
+    }
+    return static_cast<double>(spent) / FRAMES_PER_ROUND;
+}
+
+// Microseconds per frame of the whole game loop, networking included.
+double loopRound(const std::vector<int>& peers) {
     zv::GameManager& game = zv::GameManager::getInstance();
     int64_t spent = 0;
     for (int frame = 0; frame < FRAMES_PER_ROUND; frame++) {
@@ -104,13 +122,94 @@ double engineRound(const std::vector<int>& peers) {
     return static_cast<double>(spent) / FRAMES_PER_ROUND;
 }
 
-// Microseconds per frame over one round of bare reads of the same messages.
-double referenceRound(const std::vector<int>& peers, const std::vector<int>& receivers) {
+// ENet on loopback: one server host, one client host with a peer per
+// connection sending reliable packets.
+class EnetPair {
+  public:
+    EnetPair() {
+        ENetAddress address{};
+        enet_address_set_host(&address, "127.0.0.1");
+        address.port = 0;
+        server = enet_host_create(&address, 64, 1, 0, 0);
+        client = enet_host_create(nullptr, 64, 1, 0, 0);
+        if (!server || !client) std::fprintf(stderr, "network: ENet hosts not made\n");
+    }
+    ~EnetPair() {
+        enet_host_destroy(client);
+        enet_host_destroy(server);
+    }
+
+    // Connects peers until there are this many, serving both ends.
+    void grow(int connections) {
+        ENetAddress address = server->address;
+        enet_address_set_host(&address, "127.0.0.1");
+        while (static_cast<int>(peers.size()) < connections) {
+            ENetPeer* p_peer = enet_host_connect(client, &address, 1, 0);
+            while (p_peer->state != ENET_PEER_STATE_CONNECTED) {
+                serve(client);
+                serve(server);
+            }
+            peers.push_back(p_peer);
+        }
+    }
+
+    // One reliable message from every peer, sent; then the client hears
+    // the server's acknowledgements of the round before.
+    void sendFrame() {
+        char message[BODY_BYTES] = {};
+        for (ENetPeer* p_peer : peers)
+            enet_peer_send(p_peer, 0,
+                           enet_packet_create(message, sizeof message, ENET_PACKET_FLAG_RELIABLE));
+        enet_host_flush(client);
+        serve(client);
+    }
+
+    // Microseconds per frame over one round of the server's service loop.
+    double round() {
+        int64_t spent = 0;
+        for (int frame = 0; frame < FRAMES_PER_ROUND; frame++) {
+            sendFrame();
+            const int64_t start = zv::platform::nowMicroseconds();
+            taken += serve(server);
+            spent += zv::platform::nowMicroseconds() - start;
+        }
+        return static_cast<double>(spent) / FRAMES_PER_ROUND;
+    }
+
+    long taken = 0;
+
+  private:
+    // Handles every event waiting on the host: the messages received.
+    int serve(ENetHost* p_host) {
+        int received = 0;
+        ENetEvent event;
+        while (enet_host_service(p_host, &event, 0) > 0) {
+            if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
+            std::copy_n(event.packet->data, event.packet->dataLength, body);
+            enet_packet_destroy(event.packet);
+            received++;
+        }
+        return received;
+    }
+
+    ENetHost* server = nullptr;
+    ENetHost* client = nullptr;
+    std::vector<ENetPeer*> peers;
+    unsigned char body[BODY_BYTES * 2];
+};
+
+// Microseconds per frame over one round of bare reads of the same
+// messages; with a listener, a server's plain loop: one non-blocking
+// accept() too, as a server looks for new peers every frame.
+double referenceRound(const std::vector<int>& peers, const std::vector<int>& receivers,
+                      int listener) {
     int64_t spent = 0;
     char message[MESSAGE_BYTES];
     for (int frame = 0; frame < FRAMES_PER_ROUND; frame++) {
         sendFrame(peers);
         const int64_t start = zv::platform::nowMicroseconds();
+        if (listener != -1 && zv::platform::acceptOn(listener) != -1)
+            std::fprintf(stderr, "network: nobody should connect now\n");
         for (const int receiver : receivers)
             if (recv(receiver, message, sizeof message, MSG_DONTWAIT) != MESSAGE_BYTES)
                 std::perror("recv");
@@ -133,26 +232,32 @@ int main() {
     setenv("ZORVANE_LOG", "/dev/null", 1);
     zv::GameManager& game = zv::GameManager::getInstance();
     zv::NetworkManager& network = zv::NetworkManager::getInstance();
-    if (game.startUp() != 0 || network.setServer("0") != 0) {
-        std::fprintf(stderr, "network: the engine did not start\n");
+    if (game.startUp() != 0 || network.setServer("0") != 0 || enet_initialize() != 0) {
+        std::fprintf(stderr, "network: the engine or ENet did not start\n");
         return 1;
     }
     network.setMaxSockets(64);
     const int port = network.getServerPort();
-    // The reference reads from connections of its own.
+    // The plain loop reads from connections of its own.
     const int reference_listener = zv::platform::listenOn("127.0.0.1", "0");
     const int reference_port = zv::platform::localPort(reference_listener);
     auto* p_server = new Server; // the world owns it
+    EnetPair enet;
 
-    std::printf("network: loop frame with n connections, one %d-byte message each per frame\n",
+    std::printf("network: one frame's network step with n connections, one %d-byte message each "
+                "per frame\n",
                 MESSAGE_BYTES);
-    std::vector<double> idle;
-    for (int round = 0; round < ROUNDS; round++)
-        idle.push_back(engineRound({}));
-    std::printf("  the loop with no connection: %.1f us/frame\n", median(idle));
-    std::printf("  (medians of %d alternating rounds of %d frames)\n", ROUNDS, FRAMES_PER_ROUND);
-    std::printf("  %5s %14s %16s %18s %8s\n", "conns", "loop us/frame", "messages/s",
-                "bare recv us/frame", "ratio");
+    std::vector<double> idle, idle_step;
+    for (int round = 0; round < ROUNDS; round++) {
+        idle.push_back(loopRound({}));
+        idle_step.push_back(engineRound({}));
+    }
+    std::printf("  with no connection: the network step %.1f us/frame, the whole loop %.1f\n",
+                median(idle_step), median(idle));
+    std::printf("  (medians of %d alternating rounds of %d frames, us/frame)\n", ROUNDS,
+                FRAMES_PER_ROUND);
+    std::printf("  %5s %8s %8s %8s %14s %12s %13s %14s %11s\n", "conns", "engine", "ENet", "plain",
+                "plain+accept", "engine/ENet", "engine/plain", "engine/+accept", "whole loop");
     std::vector<int> peers, reference_peers, receivers;
     for (const int connections : {1, 8, 64}) {
         while (static_cast<int>(peers.size()) < connections) {
@@ -165,17 +270,30 @@ int main() {
                 receiver = zv::platform::acceptOn(reference_listener);
             receivers.push_back(receiver);
         }
-        std::vector<double> engine, reference;
+        enet.grow(connections);
+        std::vector<double> engine, enet_times, reference, server_reference, loop;
         p_server->taken = 0;
+        enet.taken = 0;
         for (int round = 0; round < ROUNDS; round++) {
             engine.push_back(engineRound(peers));
-            reference.push_back(referenceRound(reference_peers, receivers));
+            enet_times.push_back(enet.round());
+            reference.push_back(referenceRound(reference_peers, receivers, -1));
+            server_reference.push_back(
+                referenceRound(reference_peers, receivers, reference_listener));
+            loop.push_back(loopRound(peers));
         }
-        if (p_server->taken != static_cast<long>(ROUNDS) * FRAMES_PER_ROUND * connections)
-            std::fprintf(stderr, "network: only %ld messages taken\n", p_server->taken);
-        const double loop = median(engine), bare = median(reference);
-        std::printf("  %5d %14.1f %16.0f %18.1f %8.1f\n", connections, loop,
-                    connections * 1e6 / loop, bare, loop / bare);
+        const long expected = 2L * ROUNDS * FRAMES_PER_ROUND * connections;
+        if (p_server->taken != expected)
+            std::fprintf(stderr, "network: the engine took %ld of %ld messages\n", p_server->taken,
+                         expected);
+        if (enet.taken != expected / 2)
+            std::fprintf(stderr, "network: ENet took %ld of %ld messages\n", enet.taken,
+                         expected / 2);
+        const double ours = median(engine), theirs = median(enet_times), bare = median(reference),
+                     server = median(server_reference);
+        std::printf("  %5d %8.1f %8.1f %8.1f %14.1f %12.2f %13.2f %14.2f %11.1f\n", connections,
+                    ours, theirs, bare, server, ours / theirs, ours / bare, ours / server,
+                    median(loop));
     }
 
     for (const int sock : peers)
@@ -186,6 +304,7 @@ int main() {
         close(sock);
     zv::platform::closeSocket(reference_listener);
     game.shutDown();
+    enet_deinitialize();
     std::remove(config_path.c_str());
     return 0;
 }

@@ -12,7 +12,8 @@
 // a second process whose keys are scripted, ends a while after the ship has
 // been steered, and checks that every copy stands where its original does.
 // Networking is switched on in code here; a game would write
-// "networking:true," in its zv-config.txt.
+// "networking:true," in its zv-config.txt. The windows are titled "host"
+// and "client", the client's to the right of the host's.
 
 #include <cmath>
 #include <cstdio>
@@ -29,6 +30,7 @@
 #include "engine/core/EventStep.h"
 #include "engine/core/GameManager.h"
 #include "engine/core/Vector.h"
+#include "engine/display/DisplayManager.h"
 #include "engine/display/EventKeyboard.h"
 #include "engine/net/EventNetwork.h"
 #include "engine/net/NetworkManager.h"
@@ -47,6 +49,8 @@ const int STEPS = 150;
 const int MESSAGES_WITH_D_DOWN = 200;
 // A step limit for either side, in case the other never answers.
 const int GIVE_UP_STEPS = 100000;
+// Pixels between the host's window and the client's, side by side.
+const int WINDOW_GAP = 16;
 
 zv::NetworkManager& network() {
     return zv::NetworkManager::getInstance();
@@ -224,11 +228,16 @@ class Client : public Director {
             return 1;
         }
         const auto& event = *static_cast<const zv::EventNetwork*>(p_e);
+        // connect() returned at once; the host answers a few frames later.
+        if (event.getLabel() == zv::CONNECT) connected = true;
         if (event.getLabel() == zv::DATA) mirror(receiveText(event));
-        // The host went away: nothing more to show.
+        // The host went away, or was never reached: nothing more to show.
         if (event.getLabel() == zv::CLOSE) zv::GameManager::getInstance().setGameOver();
         return 1;
     }
+
+    // Whether the host was ever reached.
+    bool connected = false;
 
     // "id x y" of every copy, by the host's ids.
     std::string places() const {
@@ -266,13 +275,22 @@ class Client : public Director {
     std::map<int, Copy*> copies;
 };
 
-// Starts the engine with networking on; false if it cannot.
-bool startEngine() {
+// Starts the engine with networking on, its window titled by the role and
+// moved right by column windows; false if it cannot start.
+bool startEngine(const std::string& role, int column) {
     // Set before start-up; the configuration file is read on top of it.
     zv::Config::getInstance().loadConfig("networking:true,");
-    if (zv::GameManager::getInstance().startUp() == 0) return true;
-    zv::GameManager::getInstance().shutDown();
-    return false;
+    if (zv::GameManager::getInstance().startUp() != 0) {
+        zv::GameManager::getInstance().shutDown();
+        return false;
+    }
+    // No window when headless.
+    if (sf::RenderWindow* p_window = zv::DisplayManager::getInstance().getWindow()) {
+        p_window->setTitle(role);
+        const int width = static_cast<int>(p_window->getSize().x) + WINDOW_GAP;
+        p_window->setPosition(sf::Vector2i(column * width, 0));
+    }
+    return true;
 }
 
 // The host's world: three figures and, last, the ship at the bottom. The
@@ -343,7 +361,7 @@ bool samePlaces(const std::string& host, const std::string& client) {
 }
 
 int runHost(const std::string& port, bool with_client) {
-    if (!startEngine()) return 1;
+    if (!startEngine("host", 0)) return 1;
     if (network().setServer(port) != 0) {
         zv::GameManager::getInstance().shutDown();
         return 1;
@@ -371,16 +389,18 @@ int runHost(const std::string& port, bool with_client) {
 }
 
 int runClient(const std::string& address, const std::string& port, bool scripted_keys) {
-    if (!startEngine()) return 1;
-    if (network().connect(address, port) != 0) {
+    if (!startEngine("client", 1)) return 1;
+    // Returns at once: the loop runs while the host answers.
+    if (network().connect(address, port) < 0) {
         zv::GameManager::getInstance().shutDown();
         return 1;
     }
     Client* p_client = new Client(scripted_keys); // the world owns it
     zv::GameManager::getInstance().run();
     std::fputs(p_client->places().c_str(), stdout);
+    const bool connected = p_client->connected;
     zv::GameManager::getInstance().shutDown();
-    return 0;
+    return connected ? 0 : 1;
 }
 
 } // namespace

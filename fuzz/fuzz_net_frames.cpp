@@ -1,14 +1,18 @@
 // Arbitrary bytes from a peer on a real loopback connection, which then
 // hangs up. Whatever the bytes, every whole message of an allowed length is
 // announced and taken intact and in order, a bad length or the hang-up
-// closes the connection, and nothing crashes or waits for ever.
+// closes the connection, and nothing crashes or waits for ever. The peer's
+// calls are retried when a signal interrupts them (libFuzzer's -timeout
+// alarm does), so only a real fault stops the run.
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <netinet/in.h>
+#include <poll.h>
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -67,13 +71,25 @@ std::vector<std::string> framed(const uint8_t* data, std::size_t size) {
     return bodies;
 }
 
+// An interrupted connect() goes on by itself: wait until it is done.
+bool finishInterruptedConnect(int sock) {
+    pollfd watch{sock, POLLOUT, 0};
+    while (poll(&watch, 1, -1) == -1)
+        if (errno != EINTR) return false;
+    int code = 0;
+    socklen_t size = sizeof code;
+    return getsockopt(sock, SOL_SOCKET, SO_ERROR, &code, &size) == 0 && code == 0;
+}
+
 int connectPeer() {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     const int sock = socket(AF_INET, SOCK_STREAM, 0);
-    if (sock == -1 || connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+    if (sock == -1) std::abort();
+    if (connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 &&
+        !(errno == EINTR && finishInterruptedConnect(sock)))
         std::abort();
     return sock;
 }
@@ -81,6 +97,7 @@ int connectPeer() {
 void writeAll(int sock, const uint8_t* data, std::size_t size) {
     while (size > 0) {
         const ssize_t sent = send(sock, data, size, MSG_NOSIGNAL);
+        if (sent == -1 && errno == EINTR) continue;
         if (sent <= 0) std::abort();
         data += sent;
         size -= static_cast<std::size_t>(sent);
@@ -92,7 +109,9 @@ void writeAll(int sock, const uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("ZORVANE_LOG", "/dev/null", 1);
     zv::LogManager::getInstance().startUp();
-    zv::Config::getInstance().loadConfig("max_message_size:" + std::to_string(MAX_MESSAGE) + ",");
+    // A peer that finished sending is kept a millisecond for an answer.
+    zv::Config::getInstance().loadConfig("max_message_size:" + std::to_string(MAX_MESSAGE) +
+                                         ",message_timeout:1,");
     zv::NetworkManager& network = zv::NetworkManager::getInstance();
     if (network.startUp() != 0 || network.setServer("0") != 0) std::abort();
     port = network.getServerPort();
@@ -105,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zv::NetworkManager& network = zv::NetworkManager::getInstance();
     const int peer = connectPeer();
     int accepted = -1;
-    for (int tries = 0; tries < 100000 && accepted == -1; tries++)
+    // -2 too: a signal may interrupt the accept.
+    for (int tries = 0; tries < 100000 && accepted < 0; tries++)
         accepted = network.accept();
     if (accepted != 0) std::abort();
 
@@ -114,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     p_taker->bodies.clear();
     // Each call takes a message or closes the connection once all is in.
     for (int calls = 0; network.getNumConnections() > 0; calls++) {
-        if (calls == 1000000) std::abort();
+        if (calls == 100000000) std::abort();
         network.genDataEvents(0);
     }
     close(peer);

@@ -7,8 +7,8 @@ packages=(
   g++ make cmake pkg-config
   libsfml-dev libopenal-dev
   libgtest-dev libbenchmark-dev
-  # Only the path finding benchmark links it, as its anchor.
-  libtcod-dev
+  # Benchmark anchors only: the path finding and network benchmarks link them.
+  libtcod-dev libenet-dev
   clang libclang-rt-dev
   fonts-dejavu-core
   xvfb xauth xdotool imagemagick x11-utils libx11-dev

@@ -36,7 +36,8 @@ for fuzzer in "${fuzzers[@]}"; do
   done
 
   echo "== $name: ${seconds} s"
-  if "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 \
+  # -timeout: an input that takes this long (seconds) is a finding.
+  if "$fuzzer" -max_total_time="$seconds" -timeout=25 -print_final_stats=1 \
       -artifact_prefix="$artifacts/" "$corpus" >"$log" 2>&1; then
     grep -E '^Done [0-9]+ runs|^stat::(number_of_executed_units|peak_rss_mb|new_units_added)' "$log" || true
   else

@@ -74,26 +74,12 @@ void seedRandom(int seed) {
     std::srand(static_cast<unsigned>(seed));
 }
 
-// Accepts a waiting peer, then announces the complete messages of every
-// connection, round after round while messages keep coming, for at most a
-// fifth of the frame.
+// The network's share of the frame: at most a fifth of it for announcing
+// messages, and a warning when complete ones were left for the next frame.
 void serveNetwork(int frame_time) {
-    NetworkManager& network = NetworkManager::getInstance();
-    if (network.isServer()) network.accept();
-    const int deadline = static_cast<int>(frame_time * 0.2f * 1000);
-    const Clock clock;
-    while (network.getNumConnections() > 0) {
-        bool produced = false;
-        // A handler may close connections: the count is read every time.
-        for (int sock_index = 0; sock_index < network.getNumConnections(); sock_index++)
-            if (network.genDataEvents(sock_index) == 1) produced = true;
-        if (!produced) return;
-        if (clock.split() >= deadline) {
-            LogManager::getInstance().writeLog(
-                "GameManager::run(): Warning! Residual network data.");
-            return;
-        }
-    }
+    const int budget = static_cast<int>(frame_time * 0.2f * 1000);
+    if (NetworkManager::getInstance().serveFrame(budget) > 0)
+        LogManager::getInstance().writeLog("GameManager::run(): Warning! Residual network data.");
 }
 
 } // namespace
@@ -186,6 +172,9 @@ void GameManager::shutDown() {
     stopManager(DisplayManager::getInstance(), "Display manager stopped");
 
     sfml_messages.reset();
+    // Counts of repeats still open go before the closing banner, the last
+    // lines of the log.
+    log.flushRepeats(true);
     log.writeLog("****************************************************");
     log.writeLog("** Game engine stopped **");
     log.shutDown();
@@ -222,6 +211,7 @@ void GameManager::run() {
         const float rest = static_cast<float>(frame_time * 1000 - clock.split() - adjust);
         paths.cycle(static_cast<int>(rest * 0.95f / 1000));
         adjust = sleepRestOfFrame(clock, adjust);
+        log.flushRepeats();
         step_count++;
     }
     log.writeLog(1, "GameManager::run(): end of game loop");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/GameManager.h"
+#include "engine/core/Platform.h"
 #include "engine/text/Config.h"
 
 namespace zv {
@@ -14,6 +15,24 @@ namespace {
 
 // Messages up to this length are formatted on the stack.
 constexpr std::size_t SHORT_MESSAGE = 512;
+// A message is written this many times within a second at most (a banner
+// draws the same rule above and below), then only counted.
+constexpr int TIMES_WRITTEN = 2;
+constexpr int64_t REPEAT_MILLISECONDS = 1000;
+// Distinct messages remembered at once; past that the oldest is forgotten
+// (its count written), so a flood of different lines costs no memory.
+constexpr std::size_t REPEATS_REMEMBERED = 32;
+
+// FNV-1a: messages are told apart by hash and length, so the table keeps no
+// copy of a long message.
+uint64_t hashOf(const char* message, std::size_t length) {
+    uint64_t hash = 14695981039346656037ull;
+    for (std::size_t i = 0; i < length; i++) {
+        hash ^= static_cast<unsigned char>(message[i]);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
 
 bool isControl(unsigned char ch) {
     return (ch < 0x20 && ch != '\t') || ch == 0x7f;
@@ -60,6 +79,8 @@ int LogManager::startUp() {
     // Every line reaches the file when it ends: a crash, a kill or a hang
     // leaves the log complete up to that moment.
     std::setvbuf(file, nullptr, _IOLBF, BUFSIZ);
+    // A new file starts without the counts of the last one.
+    repeats.clear();
     Manager::startUp();
     writeLog(5, "LogManager::startUp(): successfully started.");
     return 0;
@@ -68,6 +89,7 @@ int LogManager::startUp() {
 void LogManager::shutDown() {
     Manager::shutDown();
     writeLog(5, "LogManager::shutDown(): successfully stopped.");
+    writeRepeatCounts(true);
     if (file) std::fclose(file);
     file = nullptr;
 }
@@ -103,6 +125,7 @@ int LogManager::writeLine(bool levelled, const char* format, va_list args) const
     }
     va_end(retry);
     if (length < 0) return -1;
+    if (isRepeat(message, static_cast<std::size_t>(length))) return 0;
 
     std::FILE* stream = file ? file : stderr;
     bool written = writeLineTo(stream, message, static_cast<std::size_t>(length));
@@ -120,6 +143,77 @@ bool LogManager::writeLineTo(std::FILE* stream, const char* message, std::size_t
     written &= std::fputc('\n', stream) != EOF;
     if (do_flush) std::fflush(stream);
     return written;
+}
+
+void LogManager::flushRepeats(bool all) const {
+    writeRepeatCounts(all);
+}
+
+void LogManager::setClock(int64_t (*now_milliseconds)()) {
+    clock = now_milliseconds;
+}
+
+bool LogManager::isRepeat(const char* message, std::size_t length) const {
+    writeRepeatCounts(false);
+    const uint64_t hash = hashOf(message, length);
+    for (Repeat& repeat : repeats) {
+        if (repeat.hash != hash || repeat.length != length) continue;
+        if (++repeat.written <= TIMES_WRITTEN) return false;
+        repeat.more++;
+        return true;
+    }
+    if (repeats.size() == REPEATS_REMEMBERED) {
+        writeRepeatCount(repeats.front());
+        repeats.erase(repeats.begin());
+    }
+    repeats.push_back(
+        {hash, length, logExcerpt(std::string_view(message, length)), nowMilliseconds(), 1, 0});
+    return false;
+}
+
+void LogManager::writeRepeatCounts(bool all) const {
+    if (repeats.empty()) return;
+    const int64_t now = nowMilliseconds();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < repeats.size(); i++) {
+        if (all || now - repeats[i].since >= REPEAT_MILLISECONDS)
+            writeRepeatCount(repeats[i]);
+        else if (kept++ != i)
+            repeats[kept - 1] = std::move(repeats[i]);
+    }
+    repeats.resize(kept);
+}
+
+void LogManager::writeRepeatCount(const Repeat& repeat) const {
+    if (repeat.more == 0) return;
+    char count[64];
+    const int count_length =
+        std::snprintf(count, sizeof count, " ... (%d more in the last second)", repeat.more);
+    const std::string line =
+        repeat.excerpt + std::string(count, static_cast<std::size_t>(count_length));
+    writeLineTo(file ? file : stderr, line.data(), line.size());
+}
+
+int64_t LogManager::nowMilliseconds() const {
+    return clock ? clock() : platform::nowMicroseconds() / 1000;
+}
+
+std::string logExcerpt(std::string_view text) {
+    std::string_view kept = text.substr(0, LOG_EXCERPT_BYTES);
+    // Cut before a UTF-8 sequence the limit would split.
+    if (kept.size() < text.size())
+        while (!kept.empty() && (static_cast<unsigned char>(text[kept.size()]) & 0xC0) == 0x80)
+            kept.remove_suffix(1);
+    std::string excerpt;
+    excerpt.reserve(kept.size());
+    for (const char ch : kept) {
+        if (ch == '\0')
+            excerpt += "\\x00";
+        else
+            excerpt += ch;
+    }
+    if (kept.size() < text.size()) excerpt += "... (" + std::to_string(text.size()) + " bytes)";
+    return excerpt;
 }
 
 const char* getTimeString() {

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -70,13 +69,16 @@ int listenOnAddress(const addrinfo& address) {
     return sock;
 }
 
-int connectToAddress(const addrinfo& address) {
-    const int sock = socket(address.ai_family, address.ai_socktype | SOCK_CLOEXEC, 0);
+// A non-blocking socket whose connect to the address has begun; failed_with
+// is the code of a connect that failed at once.
+int startConnectTo(const addrinfo& address, int& failed_with) {
+    const int sock =
+        socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (sock == -1) return failWithErrno();
-    if (connect(sock, address.ai_addr, address.ai_addrlen) == -1) return failAndClose(sock);
-    const int flags = fcntl(sock, F_GETFL);
-    if (flags == -1 || fcntl(sock, F_SETFL, flags | O_NONBLOCK) == -1) return failAndClose(sock);
     sendWithoutDelay(sock);
+    failed_with = 0;
+    if (connect(sock, address.ai_addr, address.ai_addrlen) == -1 && errno != EINPROGRESS)
+        failed_with = errno;
     return sock;
 }
 
@@ -87,18 +89,6 @@ template <typename Open> int firstThatOpens(addrinfo* p_list, Open open) {
         sock = open(*p_a);
     freeaddrinfo(p_list);
     return sock;
-}
-
-// Moves the message's parts past the first bytes bytes, after a short read.
-void skipPast(msghdr& message, std::size_t bytes) {
-    while (message.msg_iovlen > 0 && bytes >= message.msg_iov->iov_len) {
-        bytes -= message.msg_iov->iov_len;
-        message.msg_iov++;
-        message.msg_iovlen--;
-    }
-    if (message.msg_iovlen == 0) return;
-    message.msg_iov->iov_base = static_cast<char*>(message.msg_iov->iov_base) + bytes;
-    message.msg_iov->iov_len -= bytes;
 }
 
 } // namespace
@@ -121,10 +111,25 @@ int localPort(int sock) {
     return fail(EAFNOSUPPORT);
 }
 
-int connectTo(const std::string& host, const std::string& port) {
+int startConnect(const std::string& host, const std::string& port, int& failed_with) {
     addrinfo* p_list = resolve(host, port, AI_NUMERICSERV);
     if (!p_list) return -1;
-    return firstThatOpens(p_list, connectToAddress);
+    // The first address only: trying the next ones would mean waiting for
+    // each to fail.
+    const int sock = startConnectTo(*p_list, failed_with);
+    freeaddrinfo(p_list);
+    return sock;
+}
+
+int connectResult(int sock) {
+    pollfd watch{sock, POLLOUT, 0};
+    const int ready = poll(&watch, 1, 0);
+    if (ready == -1) return failWithErrno();
+    if (ready == 0) return 1;
+    int code = 0;
+    socklen_t size = sizeof code;
+    if (getsockopt(sock, SOL_SOCKET, SO_ERROR, &code, &size) == -1) return failWithErrno();
+    return code == 0 ? 0 : fail(code);
 }
 
 int acceptOn(int listener) {
@@ -138,14 +143,8 @@ bool wouldBlock(int code) {
     return code == EAGAIN || code == EWOULDBLOCK;
 }
 
-int pollSocket(int sock) {
-    pollfd watch{sock, POLLIN | POLLRDHUP, 0};
-    if (poll(&watch, 1, 0) == -1) return failWithErrno();
-    if (watch.revents & POLLNVAL) return fail(EBADF);
-    int seen = 0;
-    if (watch.revents & POLLIN) seen |= SOCKET_READABLE;
-    if (watch.revents & (POLLRDHUP | POLLHUP | POLLERR)) seen |= SOCKET_READABLE | SOCKET_HUNG_UP;
-    return seen;
+bool isReset(int code) {
+    return code == ECONNRESET || code == EPIPE;
 }
 
 int bytesReadable(int sock) {
@@ -154,32 +153,12 @@ int bytesReadable(int sock) {
     return waiting;
 }
 
-int peekBytes(int sock, void* buffer, int size) {
-    const ssize_t got = recv(sock, buffer, static_cast<std::size_t>(size), MSG_PEEK | MSG_DONTWAIT);
-    if (got == -1) return failWithErrno();
-    return static_cast<int>(got);
-}
-
-long receiveBytes(int sock, void* first, std::size_t first_size, void* second,
-                  std::size_t second_size) {
-    iovec parts[2] = {{first, first_size}, {second, second_size}};
-    msghdr message{};
-    message.msg_iov = parts;
-    message.msg_iovlen = 2;
-    const std::size_t wanted = first_size + second_size;
-    std::size_t taken = 0;
-    while (taken < wanted) {
-        const ssize_t got = recvmsg(sock, &message, MSG_DONTWAIT);
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            if (wouldBlock(errno)) break;
-            return failWithErrno();
-        }
-        taken += static_cast<std::size_t>(got);
-        skipPast(message, static_cast<std::size_t>(got));
+long readSome(int sock, void* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t got = recv(sock, buffer, size, MSG_DONTWAIT);
+        if (got >= 0) return got;
+        if (errno != EINTR) return failWithErrno();
     }
-    return static_cast<long>(taken);
 }
 
 long sendBytes(int sock, const void* first, std::size_t first_size, const void* second,

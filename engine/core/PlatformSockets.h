@@ -14,39 +14,35 @@ namespace zv::platform {
 /// The descriptor of no socket.
 constexpr int NO_SOCKET = -1;
 
-/// What pollSocket() saw, as bits: bytes are waiting, or the peer hung up.
-constexpr int SOCKET_READABLE = 1;
-/// What pollSocket() saw, as bits: the peer will send nothing more (closed,
-/// reset or failed).
-constexpr int SOCKET_HUNG_UP = 2;
-
 /// A non-blocking listening socket with SO_REUSEADDR, bound to a numeric or
 /// named address and a port ("0" lets the system pick one).
 int listenOn(const std::string& address, const std::string& port);
 /// The port a socket is bound to, or -1.
 int localPort(int sock);
-/// A connection to host and port, made before returning (this waits for
-/// the peer's answer), then made non-blocking.
-int connectTo(const std::string& host, const std::string& port);
+/// Starts a connection to host and port without waiting for the peer: the
+/// new socket, whose connect completes (or fails) later, see connectResult().
+/// When the connect failed at once, failed_with holds the code and the
+/// socket is still returned, so the caller reports it like a later failure.
+/// -1 when no socket was made (the host cannot be looked up). A numeric
+/// address is never looked up; a name is, and that may wait for the resolver.
+int startConnect(const std::string& host, const std::string& port, int& failed_with);
+/// How a started connect stands, without waiting: 0 connected, 1 still
+/// under way, -1 failed (the code in lastSocketError()).
+int connectResult(int sock);
 /// A connection waiting on the listening socket, or -1; wouldBlock() of the
 /// error code tells "nobody waiting" from real errors.
 int acceptOn(int listener);
 /// Whether a code of lastSocketError() only says the call would have had to
 /// wait.
 bool wouldBlock(int code);
+/// Whether a code of lastSocketError() says the peer reset the connection.
+bool isReset(int code);
 
-/// Readiness right now, without waiting: SOCKET_READABLE and SOCKET_HUNG_UP
-/// bits, or -1 on an error.
-int pollSocket(int sock);
 /// The number of bytes that can be read without blocking, or -1.
 int bytesReadable(int sock);
-/// Copies up to size waiting bytes without taking them; the count, or -1.
-int peekBytes(int sock, void* buffer, int size);
-/// Takes first_size bytes into first, then second_size into second, all
-/// known to be waiting; the count taken (short only when the peer went
-/// away), or -1.
-long receiveBytes(int sock, void* first, std::size_t first_size, void* second,
-                  std::size_t second_size);
+/// One read of up to size waiting bytes: the count, 0 when the peer has
+/// finished sending, -1 on an error or when nothing waits (wouldBlock()).
+long readSome(int sock, void* buffer, std::size_t size);
 /// Writes as much of first then second as the socket takes at once; never
 /// blocks, never raises SIGPIPE. The count written (0 when the socket's
 /// buffer is full), or -1.

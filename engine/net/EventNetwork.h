@@ -1,7 +1,7 @@
 #pragma once
 /// \class zv::EventNetwork
-/// Something happened on a network connection: a connection was accepted, a
-/// connection was closed, or a complete message is waiting. Sent by the
+/// Something happened on a network connection: a connection was accepted or
+/// made, a connection was closed, or a complete message is waiting. Sent by the
 /// NetworkManager to the objects registered for "zv-network". The socket
 /// index is the connection's place in the manager's list (0 first); bytes is
 /// a message's whole length, its 4-byte header included.
@@ -18,11 +18,11 @@ const std::string CUSTOM_NETWORK_EVENT = "zv-custom-network";
 const std::string KEYBOARD_NETWORK_EVENT = "zv-keyboard-network";
 const std::string MOUSE_NETWORK_EVENT = "zv-mouse-network";
 
-/// What happened on the connection. Label 1 is valid but has no name:
-/// nothing sends it.
+/// What happened on the connection.
 enum NetworkLabel : int {
     UNDEFINED_NETWORK_LABEL = -1, ///< no label was given, or a bad one
     ACCEPT = 0,                   ///< a connection was accepted
+    CONNECT = 1,                  ///< a connection begun by connect() was made
     CLOSE = 2,                    ///< a connection was closed
     DATA = 3,                     ///< a complete message is waiting
 };

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/core/Clock.h"
 #include "engine/core/LogManager.h"
+#include "engine/core/Platform.h"
 #include "engine/core/PlatformSockets.h"
 #include "engine/net/EventNetwork.h"
 #include "engine/text/Config.h"
@@ -16,6 +18,9 @@ namespace {
 // A peer that stops reading may hold this many of the largest messages in
 // our queue; past that, sends to it are refused instead of growing memory.
 constexpr int QUEUED_MESSAGES = 16;
+// One read asks for at least this much room: a frame's worth of small
+// messages from a busy peer.
+constexpr std::size_t READ_BYTES = 16384;
 
 LogManager& log() {
     return LogManager::getInstance();
@@ -31,6 +36,11 @@ void writeErrorText() {
 // The longest message this end accepts or sends, header included.
 int configuredMessageLimit() {
     return std::max(MESSAGE_HEADER_BYTES, Config::getInstance().getMaxMessageSize());
+}
+
+// Whether more than limit milliseconds passed since the moment.
+bool isPast(int64_t since, int64_t now, int limit) {
+    return now - since > static_cast<int64_t>(limit) * 1000;
 }
 
 void announce(const NetworkManager& manager, int label, int sock_index, int bytes) {
@@ -132,40 +142,49 @@ int NetworkManager::connect(std::string host, std::string port) {
         log().writeLog("\tUse NM.setMaxSockets() to change.");
         return -1;
     }
-    const int new_sock = platform::connectTo(host, port);
+    int failed_with = 0;
+    const int new_sock = platform::startConnect(host, port, failed_with);
     if (new_sock == platform::NO_SOCKET) {
         log().writeLog("NetworkManager::connect(): Error! Cannot connect to %s port %s:",
                        host.c_str(), port.c_str());
         writeErrorText();
         return -1;
     }
-    log().writeLog(1, "NetworkManager::connect(): Connected to %s port %s.", host.c_str(),
-                   port.c_str());
-    return addConnection(new_sock);
+    const int sock_index = addConnection(new_sock);
+    Connection& connection = connections[sock_index];
+    connection.connecting_to = host + " port " + port;
+    connection.connect_error = failed_with;
+    connection.connect_began = platform::nowMicroseconds();
+    return sock_index;
 }
 
 int NetworkManager::accept() {
+    const int result = acceptOne();
+    return result == ACCEPT_REFUSED ? -1 : result;
+}
+
+int NetworkManager::acceptOne() {
     if (!isServer()) {
         log().writeLog("NetworkManager::accept(): Error! Not setup as server.");
-        return -2;
+        return ACCEPT_ERROR;
     }
     const int new_sock = platform::acceptOn(sock);
     if (new_sock == platform::NO_SOCKET) {
         if (platform::wouldBlock(platform::lastSocketError())) {
             log().writeLog(15, "NetworkManager::accept(): No new connection. Not blocking.");
-            return -1;
+            return ACCEPT_NOBODY;
         }
         log().writeLog("NetworkManager::accept(): Error! accept() returned:");
         writeErrorText();
-        return -2;
+        return ACCEPT_ERROR;
     }
     if (getNumConnections() >= max_sockets) {
-        log().writeLog(1,
-                       "NetworkManager::accept(): Warning! accept() connection, but at limit (%d).",
+        // Written at the default level, and the log limits its repeats.
+        log().writeLog("NetworkManager::accept(): Warning! accept() connection, but at limit (%d).",
                        max_sockets);
-        log().writeLog(1, "\tUse NM.setMaxSockets() to change.");
+        log().writeLog("\tUse NM.setMaxSockets() to change.");
         platform::closeSocket(new_sock);
-        return -1;
+        return ACCEPT_REFUSED;
     }
     log().writeLog(1, "NetworkManager::accept(): New connection.");
     const int sock_index = addConnection(new_sock);
@@ -173,56 +192,49 @@ int NetworkManager::accept() {
     return sock_index;
 }
 
+int NetworkManager::serveFrame(int budget) {
+    const Clock clock;
+    if (isServer()) {
+        int result = 0;
+        while (result >= 0 || result == ACCEPT_REFUSED)
+            result = acceptOne();
+    }
+    // A handler may close connections: the count is read every time, and
+    // a connection that closed leaves its index to the next one.
+    for (int sock_index = 0; sock_index < getNumConnections();) {
+        connections[sock_index].announced_this_frame = false;
+        if (serve(sock_index, false) > 0) sock_index++;
+    }
+    while (getNumConnections() > 0) {
+        bool produced = false;
+        for (int sock_index = 0; sock_index < getNumConnections(); sock_index++)
+            if (announceFront(sock_index, false) == 1) produced = true;
+        if (!produced) return 0;
+        if (clock.split() >= budget) return hasUnannounced() ? 1 : 0;
+    }
+    return 0;
+}
+
 int NetworkManager::isData(int sock_index) const {
     if (!isConnected(sock_index)) {
         log().writeLog("NetworkManager::isData(): Error! Sock index %d not connected.", sock_index);
         return -1;
     }
-    const int waiting = platform::bytesReadable(connections[sock_index].sock);
+    const Connection& connection = connections[sock_index];
+    const int waiting = platform::bytesReadable(connection.sock);
     if (waiting < 0) {
         log().writeLog("NetworkManager::isData(): Error! ioctl()/ioctlsocket() returned:");
         writeErrorText();
+        return -1;
     }
-    return waiting;
+    return waiting + static_cast<int>(connection.inbox.size());
 }
 
 int NetworkManager::genDataEvents(int sock_index) {
     if (!isConnected(sock_index)) return 0;
-    Connection& connection = connections[sock_index];
-    flush(connection);
-    connection.announced = 0;
-    // Asked first: once the peer has hung up, the count below is final.
-    const int seen = platform::pollSocket(connection.sock);
-    if (seen == 0) return 0;
-    const bool hung_up = seen > 0 && (seen & platform::SOCKET_HUNG_UP);
-    const int waiting = isData(sock_index);
-    if (waiting < 0) return -1;
-    if (waiting < MESSAGE_HEADER_BYTES) return hung_up ? closeHungUp(sock_index, waiting) : 0;
-
-    int32_t length = 0;
-    const int peeked = platform::peekBytes(connection.sock, &length, MESSAGE_HEADER_BYTES);
-    if (peeked == -1) {
-        log().writeLog("NetworkManager::genDataEvents(): Error! recv() returned:");
-        writeErrorText();
-        return -1;
-    }
-    if (peeked < MESSAGE_HEADER_BYTES) return 0;
-    // A length no message can have: the stream cannot be read any further.
-    if (length < MESSAGE_HEADER_BYTES || length > connection.max_message) {
-        log().writeLog("NetworkManager::genDataEvents(): Error! Sock index %d sent a message "
-                       "length of %d (4 to %d allowed); closing it.",
-                       sock_index, static_cast<int>(length), connection.max_message);
-        close(sock_index);
-        return -1;
-    }
-    if (waiting < length) return hung_up ? closeHungUp(sock_index, waiting) : 0;
-
-    log().writeLog(15, "NetworkManager::genDataEvents(): have full message (%d bytes).",
-                   static_cast<int>(length));
-    connection.announced = length;
-    // Handlers may connect or close: connection is not used past this point.
-    announce(*this, DATA, sock_index, length);
-    return 1;
+    const int served = serve(sock_index, true);
+    if (served <= 0) return served;
+    return announceFront(sock_index, true);
 }
 
 int NetworkManager::send(int sock_index, const void* body, int bytes) {
@@ -246,17 +258,20 @@ int NetworkManager::send(int sock_index, const void* body, int bytes) {
                        static_cast<int>(queued), sock_index);
         return -1;
     }
-    if (flush(connection) != 0) return -1;
+    if (connection.connecting_to.empty() && flush(connection) != 0) return -1;
+    if (connection.peer_finished) connection.finished_since = platform::nowMicroseconds();
     const char* p_header = reinterpret_cast<const char*>(&length);
     const char* p_body = static_cast<const char*>(body);
     long sent = 0;
-    // Messages leave in order: behind a queue, this one queues too.
-    if (connection.outgoing.empty()) {
+    // Messages leave in order: behind a queue, this one queues too, and so
+    // does one sent before the connection is made.
+    if (connection.outgoing.empty() && connection.connecting_to.empty()) {
         sent = platform::sendBytes(connection.sock, p_header, MESSAGE_HEADER_BYTES, p_body,
                                    static_cast<std::size_t>(bytes));
         if (sent == -1) {
             log().writeLog("NetworkManager::send(): Error! send() returned:");
             writeErrorText();
+            connection.broken = true;
             return -1;
         }
     }
@@ -287,22 +302,12 @@ int NetworkManager::receive(int sock_index, void* buffer, int size) {
                        size, bytes);
         return -1;
     }
-    const int length = connection.announced;
+    connection.inbox.takeFront(connection.announced, buffer);
     connection.announced = 0;
-    int32_t header = 0;
-    const long taken = platform::receiveBytes(connection.sock, &header, MESSAGE_HEADER_BYTES,
-                                              buffer, static_cast<std::size_t>(bytes));
-    if (taken == length) return bytes;
-    // Part of a message is gone: nothing after it can be read as messages.
-    if (taken == -1) {
-        log().writeLog("NetworkManager::receive(): Error! recv() returned:");
-        writeErrorText();
-    } else {
-        log().writeLog("NetworkManager::receive(): Error! Sock index %d gave %d of %d bytes.",
-                       sock_index, static_cast<int>(taken), length);
-    }
-    close(sock_index);
-    return -1;
+    connection.announced_this_frame = false;
+    connection.took_message = true;
+    if (connection.peer_finished) connection.finished_since = platform::nowMicroseconds();
+    return bytes;
 }
 
 int NetworkManager::getQueuedBytes(int sock_index) const {
@@ -331,7 +336,11 @@ bool NetworkManager::isConnected(int sock_index) const {
 }
 
 int NetworkManager::addConnection(int new_sock) {
-    connections.push_back(Connection{new_sock, messageLimit(new_sock), 0, {}});
+    Connection connection;
+    connection.sock = new_sock;
+    connection.max_message = messageLimit(new_sock);
+    connection.heard = platform::nowMicroseconds();
+    connections.push_back(std::move(connection));
     return getNumConnections() - 1;
 }
 
@@ -357,12 +366,155 @@ int NetworkManager::flush(Connection& connection) {
     if (sent == -1) {
         log().writeLog("NetworkManager::send(): Error! send() returned:");
         writeErrorText();
-        // The peer cannot take it any more; it hangs up or is closed soon.
+        // The peer cannot take it any more: it is closed at its next service.
         connection.outgoing.clear();
+        connection.broken = true;
         return -1;
     }
     connection.outgoing.erase(0, static_cast<std::size_t>(sent));
     return 0;
+}
+
+int NetworkManager::serve(int sock_index, bool lazy) {
+    const int64_t now = platform::nowMicroseconds();
+    if (!connections[sock_index].connecting_to.empty()) {
+        const int made = finishConnect(sock_index, now);
+        // Still under way, or a CONNECT handler closed it.
+        if (made <= 0 || !isConnected(sock_index) || !connections[sock_index].connecting_to.empty())
+            return made;
+    }
+    flush(connections[sock_index]);
+    // A peer that cannot be written to any more is gone for good.
+    if (connections[sock_index].broken)
+        return closeHungUp(sock_index, static_cast<int>(connections[sock_index].inbox.size()));
+    const int read = readOnce(sock_index, now, lazy);
+    if (read <= 0) return read;
+    return enforceLimits(sock_index, now);
+}
+
+int NetworkManager::finishConnect(int sock_index, int64_t now) {
+    Connection& connection = connections[sock_index];
+    const int result =
+        connection.connect_error != 0 ? -1 : platform::connectResult(connection.sock);
+    if (result == 1) {
+        if (!isPast(connection.connect_began, now, Config::getInstance().getConnectTimeout()))
+            return 1;
+        log().writeLog("NetworkManager::connect(): Error! Cannot connect to %s: timed out after "
+                       "%d ms.",
+                       connection.connecting_to.c_str(), Config::getInstance().getConnectTimeout());
+        close(sock_index);
+        return -1;
+    }
+    if (result == -1) {
+        const int code =
+            connection.connect_error != 0 ? connection.connect_error : platform::lastSocketError();
+        log().writeLog("NetworkManager::connect(): Error! Cannot connect to %s:",
+                       connection.connecting_to.c_str());
+        log().writeLog("\t%d - %s", code, platform::socketErrorText(code).c_str());
+        close(sock_index);
+        return -1;
+    }
+    log().writeLog(1, "NetworkManager::connect(): Connected to %s.",
+                   connection.connecting_to.c_str());
+    connection.connecting_to.clear();
+    connection.heard = now;
+    announce(*this, CONNECT, sock_index, 0);
+    return 1;
+}
+
+int NetworkManager::readOnce(int sock_index, int64_t now, bool lazy) {
+    Connection& connection = connections[sock_index];
+    if (connection.peer_finished || (lazy && connection.inbox.hasWholeMessage())) return 1;
+    // Whole messages wait to be taken: no more bytes until they are, so a
+    // peer cannot make us hold more than one longest message beyond them.
+    if (connection.inbox.size() >= static_cast<std::size_t>(connection.max_message)) return 1;
+    // Room for the rest of a long message at once, so it arrives within
+    // its time limit.
+    const std::size_t wanted =
+        std::max(READ_BYTES, connection.inbox.missing(connection.max_message));
+    const long got = connection.inbox.readFrom(connection.sock, wanted);
+    if (got > 0) {
+        connection.heard = now;
+        return 1;
+    }
+    if (got == 0) {
+        connection.peer_finished = true;
+        connection.finished_since = now;
+        return 1;
+    }
+    const int code = platform::lastSocketError();
+    if (platform::wouldBlock(code)) return 1;
+    if (platform::isReset(code))
+        return closeHungUp(sock_index, static_cast<int>(connection.inbox.size()));
+    log().writeLog("NetworkManager::genDataEvents(): Error! recv() returned:");
+    writeErrorText();
+    close(sock_index);
+    return -1;
+}
+
+int NetworkManager::enforceLimits(int sock_index, int64_t now) {
+    const Config& config = Config::getInstance();
+    Connection& connection = connections[sock_index];
+    const std::size_t buffered = connection.inbox.size();
+    const bool partial = buffered > 0 && !connection.inbox.hasWholeMessage();
+    if (!partial) connection.partial_since = 0;
+    if (connection.peer_finished) {
+        // Nothing more is coming: a partial message can never be whole.
+        if (partial) return closeHungUp(sock_index, static_cast<int>(buffered));
+        if (buffered > 0 || !connection.outgoing.empty()) return 1;
+        // One that never said anything waits for no answer: its slot is free
+        // at once.
+        if (connection.took_message &&
+            !isPast(connection.finished_since, now, config.getMessageTimeout()))
+            return 1;
+        return closeHungUp(sock_index, 0);
+    }
+    if (partial && connection.partial_since == 0) connection.partial_since = now;
+    if (partial && isPast(connection.partial_since, now, config.getMessageTimeout())) {
+        log().writeLog("NetworkManager::genDataEvents(): Warning! Sock index %d did not finish a "
+                       "message within %d ms (%d bytes came); closing it.",
+                       sock_index, config.getMessageTimeout(), static_cast<int>(buffered));
+        close(sock_index);
+        return -1;
+    }
+    if (config.getIdleTimeout() > 0 && isPast(connection.heard, now, config.getIdleTimeout())) {
+        log().writeLog("NetworkManager::genDataEvents(): Warning! Sock index %d sent nothing for "
+                       "%d ms; closing it.",
+                       sock_index, config.getIdleTimeout());
+        close(sock_index);
+        return -1;
+    }
+    return 1;
+}
+
+int NetworkManager::announceFront(int sock_index, bool again) {
+    if (!isConnected(sock_index)) return 0;
+    Connection& connection = connections[sock_index];
+    if (connection.announced_this_frame && !again) return 0;
+    if (connection.inbox.size() < MESSAGE_HEADER_BYTES) return 0;
+    const int32_t length = connection.inbox.frontLength();
+    // A length no message can have: the stream cannot be read any further.
+    if (length < MESSAGE_HEADER_BYTES || length > connection.max_message) {
+        log().writeLog("NetworkManager::genDataEvents(): Error! Sock index %d sent a message "
+                       "length of %d (4 to %d allowed); closing it.",
+                       sock_index, static_cast<int>(length), connection.max_message);
+        close(sock_index);
+        return -1;
+    }
+    if (connection.inbox.size() < static_cast<std::size_t>(length)) return 0;
+    log().writeLog(15, "NetworkManager::genDataEvents(): have full message (%d bytes).",
+                   static_cast<int>(length));
+    connection.announced = length;
+    connection.announced_this_frame = true;
+    // Handlers may connect or close: connection is not used past this point.
+    announce(*this, DATA, sock_index, length);
+    return 1;
+}
+
+bool NetworkManager::hasUnannounced() const {
+    for (const Connection& connection : connections)
+        if (!connection.announced_this_frame && connection.inbox.hasWholeMessage()) return true;
+    return false;
 }
 
 int NetworkManager::closeHungUp(int sock_index, int waiting) {

@@ -7,19 +7,31 @@
 ///
 /// Every message starts with a 4-byte header holding the message's whole
 /// length in bytes, header included, as a signed 32-bit integer in the
-/// machine's byte order; the body follows. The game loop announces each
-/// complete waiting message as a DATA event (zv-network) without taking it:
-/// a handler takes it with receive(), and a message nobody takes is
-/// announced again. Peers are outside input: a peer announcing a length
-/// outside 4 .. the maximum message size, or hanging up, is closed (with a
-/// CLOSE event), so no peer can stall the loop or hold a slot forever.
-/// Sends never block: what the socket cannot take at once waits in a
-/// bounded queue that later frames send.
+/// machine's byte order; the body follows. Once per frame the game loop
+/// (serveFrame) accepts every waiting peer, reads each connection once into
+/// its own buffer and announces each complete message as a DATA event
+/// (zv-network) without taking it: a handler takes it with receive(), and
+/// a message nobody takes is announced again in the next frame.
+///
+/// Peers are outside input, and no peer can hold a slot for ever: a peer
+/// announcing a length outside 4 .. the maximum message size is closed; so
+/// is one that leaves a begun message unfinished past "message_timeout"
+/// milliseconds, or, when "idle_timeout" is set, sends nothing for that
+/// long. A peer that shuts only its writing side (a half-close) has said
+/// all it will say but can still be answered: its messages are announced,
+/// what is sent to it goes out, and it is closed once everything it sent
+/// was taken, everything sent to it left, and "message_timeout" passed
+/// without either; a peer that finished without a message is closed at once. Every such close sends
+/// CLOSE and writes a log line. Sends never block: what the socket cannot take at once waits in a
+/// bounded queue that later frames send, and connect() never waits for the
+/// server.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/Manager.h"
+#include "engine/net/Inbox.h"
 
 namespace zv {
 
@@ -27,8 +39,6 @@ namespace zv {
 const std::string DEFAULT_PORT = "9876";
 /// Servers listen on this machine only unless told otherwise.
 const std::string DEFAULT_SERVER_ADDRESS = "127.0.0.1";
-/// The length header in front of every message.
-constexpr int MESSAGE_HEADER_BYTES = 4;
 
 class NetworkManager : public Manager {
   public:
@@ -61,22 +71,39 @@ class NetworkManager : public Manager {
     /// The connections held now; their socket indexes are 0 to this - 1.
     int getNumConnections() const;
 
-    /// Connects to a server and waits until it answers, so call it outside
-    /// the game loop. The new socket index, or -1 when not started, at the
-    /// limit or refused.
+    /// Starts connecting to a server and returns at once with the new
+    /// socket index. A later frame completes it with a CONNECT event, or
+    /// closes it with a CLOSE event and a log line naming the reason
+    /// (refused, unreachable, or no answer within "connect_timeout"
+    /// milliseconds). What is sent meanwhile waits in the queue. -1 when not
+    /// started, at the limit, or the host cannot be looked up. A numeric
+    /// address is used as it is; a host name is looked up first, which may
+    /// wait for the system's resolver.
     int connect(std::string host, std::string port = DEFAULT_PORT);
     /// Accepts one waiting peer and sends ACCEPT: its socket index; -1 when
-    /// nobody waits or at the limit (the peer is closed at once); -2 on an
-    /// error or when not a server.
+    /// nobody waits or at the limit (the peer is closed at once, with a log
+    /// line); -2 on an error or when not a server.
     int accept();
 
-    /// Bytes that can be read from the connection now, or -1 (no such
-    /// connection, or an error).
+    /// The network's share of a game-loop frame: accepts every waiting peer
+    /// (up to the free slots; the rest are refused), completes connects,
+    /// sends queued bytes, reads each connection once and closes those past
+    /// a time limit; then announces complete messages, round after round,
+    /// until none is left or budget microseconds have passed. A message
+    /// nobody takes is announced once per frame. Returns 1 when the budget
+    /// ran out with complete messages still unannounced, else 0.
+    int serveFrame(int budget);
+
+    /// Bytes that can be read from the connection now, those read into its
+    /// buffer and not yet taken included, or -1 (no such connection, or an
+    /// error).
     int isData(int sock_index) const;
-    /// Sends what the connection's queue still holds, then announces a
-    /// complete waiting message: 1 if DATA was sent, 0 if not (or no such
-    /// connection), -1 on an error or a bad header (then the connection is
-    /// closed). The game loop calls it for every connection each frame.
+    /// For use outside the game loop: serves the one connection as
+    /// serveFrame() does (reading only when no complete message is already
+    /// read), then announces the complete message at its front, whether or
+    /// not it was announced before: 1 if DATA was sent, 0 if not (or no
+    /// such connection, or it closed), -1 on an error, a bad header or a
+    /// time limit (then the connection is closed).
     int genDataEvents(int sock_index);
 
     /// Sends a message of bytes body bytes (the header is added). 0 when
@@ -85,7 +112,8 @@ class NetworkManager : public Manager {
     int send(int sock_index, const void* body, int bytes);
     /// Takes the announced message off the connection and copies its body
     /// into buffer: the body's size, or -1 (nothing announced, buffer too
-    /// small: the message stays).
+    /// small: the message stays). The message is already in memory: this
+    /// never waits and never fails for the socket's sake.
     int receive(int sock_index, void* buffer, int size);
     /// Bytes of messages still waiting to go out on the connection, or -1.
     int getQueuedBytes(int sock_index) const;
@@ -104,12 +132,35 @@ class NetworkManager : public Manager {
         int sock;
         // Longest message accepted from the peer, header included.
         int max_message;
+        // Until a connect() completes: "host port" for its log lines.
+        std::string connecting_to;
+        // The code of a connect that failed at once, reported next frame.
+        int connect_error = 0;
+        // Microseconds: when connect() began, when the peer last sent,
+        // when the message at the front began to arrive (0: none is
+        // partial), when a peer that finished sending was last served.
+        int64_t connect_began = 0;
+        int64_t heard = 0;
+        int64_t partial_since = 0;
+        int64_t finished_since = 0;
+        bool peer_finished = false;
+        // Whether a message of the peer was taken: then it may wait for an
+        // answer after it finished sending.
+        bool took_message = false;
+        // Whether writing to the peer failed: it is closed at its next service.
+        bool broken = false;
         // Length of the complete message announced last, 0 when none.
         int announced = 0;
+        // Whether that message was announced in the current frame.
+        bool announced_this_frame = false;
+        Inbox inbox;
         // Header and body bytes not yet taken by the socket.
         std::string outgoing;
     };
 
+    // What accepting one waiting peer came to.
+    enum AcceptResult { ACCEPT_NOBODY = -1, ACCEPT_ERROR = -2, ACCEPT_REFUSED = -3 };
+    int acceptOne();
     bool isConnected(int sock_index) const;
     // Appends a connection for sock and answers its index.
     int addConnection(int sock);
@@ -117,6 +168,18 @@ class NetworkManager : public Manager {
     int messageLimit(int sock) const;
     // Hands what the socket will take of the queue to it; -1 on an error.
     int flush(Connection& connection);
+    // Everything a connection needs once per frame but its announcements:
+    // 1 while it stays, 0 when it closed as a peer may, -1 when it closed
+    // for an error or a broken rule.
+    // Lazy, it reads only when no whole message is read already.
+    int serve(int sock_index, bool lazy);
+    int finishConnect(int sock_index, int64_t now);
+    int readOnce(int sock_index, int64_t now, bool lazy);
+    int enforceLimits(int sock_index, int64_t now);
+    // Announces the front message if it is whole: 1 when DATA was sent, 0
+    // when not, -1 when its header was bad (the connection is closed).
+    int announceFront(int sock_index, bool again);
+    bool hasUnannounced() const;
     int closeHungUp(int sock_index, int waiting);
 
     int sock = -1;

@@ -199,6 +199,9 @@ void Config::loadConfig(std::string config) {
     read("max_message_size", setInRange<MIN_MESSAGE_SIZE, MAX_MESSAGE_SIZE>, max_message_size);
     read("sound", setOnOff, sound);
     read("max_path_searches", setInRange<1, MAX_PATH_SEARCHES>, max_path_searches);
+    read("message_timeout", setInRange<1, MAX_NETWORK_TIMEOUT>, message_timeout);
+    read("idle_timeout", setInRange<0, MAX_NETWORK_TIMEOUT>, idle_timeout);
+    read("connect_timeout", setInRange<1, MAX_NETWORK_TIMEOUT>, connect_timeout);
 
     keepCharactersWithinPixels();
     keepCharacterSizeRenderable();
@@ -224,6 +227,9 @@ void Config::printConfig() const {
     log.writeLog(1, "  Networking: %s", toString(networking).c_str());
     log.writeLog(1, "  Sound: %s", sound ? "on" : "off");
     log.writeLog(1, "  Max path searches: %d", max_path_searches);
+    log.writeLog(1, "  Message timeout: %d", message_timeout);
+    log.writeLog(1, "  Idle timeout: %d", idle_timeout);
+    log.writeLog(1, "  Connect timeout: %d", connect_timeout);
     log.writeLog(1, "  Scene graph: simple");
     log.writeLog(1, "-----------------------------------");
 }

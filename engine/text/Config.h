@@ -36,6 +36,8 @@ constexpr int MAX_MESSAGE_SIZE = 16 * 1024 * 1024;
 /// Path searches under way at once; each holds memory for the cells it has
 /// reached.
 constexpr int MAX_PATH_SEARCHES = 1000000;
+/// Milliseconds: the longest network time limit, an hour.
+constexpr int MAX_NETWORK_TIMEOUT = 3600000;
 
 class Config {
   public:
@@ -84,6 +86,12 @@ class Config {
     int getMaxMessageSize() const { return max_message_size; }
     /// Most path searches under way at once; the PathManager refuses more.
     int getMaxPathSearches() const { return max_path_searches; }
+    /// Milliseconds a peer has to finish a message it has begun.
+    int getMessageTimeout() const { return message_timeout; }
+    /// Milliseconds a connection may stay silent before it is closed; 0 never.
+    int getIdleTimeout() const { return idle_timeout; }
+    /// Milliseconds a connect() may take before it is given up.
+    int getConnectTimeout() const { return connect_timeout; }
 
     /// Every setting back to its built-in default (for tests and restarts).
     void reset();
@@ -125,6 +133,9 @@ class Config {
     int max_message_size = 65536;
     bool sound = true;
     int max_path_searches = 10000;
+    int message_timeout = 5000;
+    int idle_timeout = 0;
+    int connect_timeout = 5000;
     std::vector<std::string> early_warnings;
 };
 

@@ -382,7 +382,7 @@ bool readFloatItem(const char* key, const char* message, float& number) {
     const LogManager& log = LogManager::getInstance();
     if (!readFloat(value, number)) {
         log.writeLog("Object::deserialize(): Warning! %s '%s' is not a finite number. Ignored.",
-                     key, value.c_str());
+                     key, logExcerpt(value).c_str());
         return false;
     }
     log.writeLog(20, message, static_cast<double>(number));
@@ -428,7 +428,7 @@ std::vector<Vector> readNodes(std::string_view text) {
         if (!readNode(text.substr(begin, bar - begin), node)) {
             const LogManager& log = LogManager::getInstance();
             log.writeLog("Object::deserialize(): malformed node %s.",
-                         loggable(text.substr(begin)).c_str());
+                         logExcerpt(loggable(text.substr(begin))).c_str());
             log.writeLog("\tNot added.");
             return nodes;
         }

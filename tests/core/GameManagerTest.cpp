@@ -279,7 +279,9 @@ TEST_F(GameManagerTest, Run_OverrunningStepsAfterTheFirstAreReported) {
     ASSERT_EQ(0, startGame("headless:true,\nframe_time:1,\n"));
     auto* probe = new StepProbe(3);
     probe->busy_milliseconds = 2;
+    zv::test::writeEveryRepeat();
     GameManager::getInstance().run();
+    zv::LogManager::getInstance().setClock(nullptr);
     // Every step overruns; the first is never reported.
     EXPECT_EQ(3, countStartingWith(CANT_KEEP_UP + "1 ms, split "));
 }

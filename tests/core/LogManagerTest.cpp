@@ -29,6 +29,12 @@ bool isLogLine(const std::string& text, const std::string& message) {
         text, std::regex(R"(\d\d:\d\d:\d\d )" + std::string(step_column) + " " + message + "\n"));
 }
 
+// The repeat limit's clock, moved by hand.
+int64_t now_milliseconds = 0;
+int64_t handClock() {
+    return now_milliseconds;
+}
+
 // Leaves the log stopped, unredirected and at its built-in settings.
 class LogManagerTest : public testing::Test {
   protected:
@@ -38,6 +44,7 @@ class LogManagerTest : public testing::Test {
         log.setLogLevel(0);
         log.setFlush(false);
         log.setEchoToTerminal(false);
+        log.setClock(nullptr);
         unsetenv("ZORVANE_LOG");
         zv::Config::getInstance().reset();
     }
@@ -171,6 +178,52 @@ TEST_F(LogManagerTest, StartUp_MissingDirectoryFailsNamingTheFile) {
     EXPECT_NE(std::string::npos, errors.find("LogManager::startup(): Warning! Unable to open file "
                                              "'/nonexistent-zorvane-dir/test.log'.\n"));
     EXPECT_FALSE(LogManager::getInstance().isStarted());
+}
+
+TEST_F(LogManagerTest, WriteLog_RepeatsWithinASecondAreCountedThenSummedUp) {
+    LogCapture log;
+    LogManager& log_manager = LogManager::getInstance();
+    log_manager.setClock(handClock);
+    for (int i = 0; i < 10; i++)
+        log_manager.writeLog("again %d", 1);
+    EXPECT_EQ(0, log_manager.writeLog("again %d", 1));
+    log_manager.writeLog("other");
+    now_milliseconds += 999;
+    log_manager.flushRepeats();
+    EXPECT_EQ(std::vector<std::string>({"again 1", "again 1", "other"}), log.messages());
+
+    // The second is over: the count follows, and the line is news again.
+    now_milliseconds += 1;
+    log_manager.flushRepeats();
+    log_manager.writeLog("again %d", 1);
+    EXPECT_EQ(std::vector<std::string>({"again 1", "again 1", "other",
+                                        "again 1 ... (9 more in the last second)", "again 1"}),
+              log.messages());
+
+    // Shutting down writes the counts of a second still running.
+    for (int i = 0; i < 4; i++)
+        log_manager.writeLog("again %d", 1);
+    log_manager.shutDown();
+    EXPECT_EQ("again 1 ... (3 more in the last second)", log.messages().back());
+    log_manager.startUp();
+}
+
+TEST_F(LogManagerTest, LogExcerpt_CutsLongOutsideTextAndKeepsItOneLine) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string excerpt;
+    };
+    const Case cases[] = {
+        {"short", "a path", "a path"},
+        {"exactly the limit", std::string(200, 'x'), std::string(200, 'x')},
+        {"long", std::string(10000000, 'x'), std::string(200, 'x') + "... (10000000 bytes)"},
+        {"a NUL", std::string("a\0b", 3), "a\\x00b"},
+        {"a character the cut would split", std::string(199, 'a') + "\xc3\xa9",
+         std::string(199, 'a') + "... (201 bytes)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.excerpt, zv::logExcerpt(c.text)) << c.what;
 }
 
 } // namespace

@@ -72,6 +72,7 @@ TEST_F(DisplayManagerTest, BeforeStartUp_EveryCallLogsNotStarted) {
         [&] { return display.drawString(Vector(1, 1), "hello", LEFT_JUSTIFIED, RED); },
         [&] { return display.swapBuffers(); },
     };
+    test::writeEveryRepeat();
     int expected_lines = 0;
     for (const auto& call : calls) {
         EXPECT_EQ(call(), -1);

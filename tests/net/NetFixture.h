@@ -10,6 +10,8 @@
 #include <arpa/inet.h>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
@@ -71,6 +73,9 @@ class Peer {
         return poll(&watch, 1, 1000) == 1 && recv(sock, &byte, 1, 0) <= 0;
     }
 
+    // Shuts only the writing side: the peer has said everything, and waits.
+    void finishSending() const { shutdown(sock, SHUT_WR); }
+
     void hangUp() {
         if (sock != -1) ::close(sock);
         sock = -1;
@@ -106,11 +111,23 @@ class Probe : public Object {
             const int got = NetworkManager::getInstance().receive(p_net->getSocketIndex(), &body[0],
                                                                   body.size());
             if (got >= 0) bodies.push_back(body.substr(0, static_cast<std::size_t>(got)));
+            if (got >= 0 && !answer.empty())
+                NetworkManager::getInstance().send(p_net->getSocketIndex(), answer.data(),
+                                                   static_cast<int>(answer.size()));
         }
         return 1;
     }
 
+    int heardOf(int label) const {
+        int count = 0;
+        for (const Heard& h : heard)
+            count += h.label == label;
+        return count;
+    }
+
     bool take = false;
+    // Sent back for every message taken, when not empty.
+    std::string answer;
     std::vector<Heard> heard;
     std::vector<std::string> bodies;
 };
@@ -134,5 +151,44 @@ inline int acceptPeer() {
     }
     return -1;
 }
+
+// Steps the network as the game loop does, a millisecond apart, until done()
+// holds; false when two seconds of steps did not make it so.
+inline bool serveUntil(const std::function<bool()>& done) {
+    for (int frames = 0; frames < 2000; frames++) {
+        NetworkManager::getInstance().serveFrame(0);
+        if (done()) return true;
+        platform::sleepMilliseconds(1);
+    }
+    return false;
+}
+
+// A port on this machine that takes no connection: its listener's backlog
+// is full and it never accepts, so a connect to it waits for an answer
+// that never comes.
+class UnansweringPort {
+  public:
+    UnansweringPort() {
+        listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(listener, 0);
+        socklen_t size = sizeof address;
+        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+        port = ntohs(address.sin_port);
+        filler = std::make_unique<Peer>(port);
+    }
+    ~UnansweringPort() { ::close(listener); }
+    UnansweringPort(const UnansweringPort&) = delete;
+    UnansweringPort& operator=(const UnansweringPort&) = delete;
+
+    int port = 0;
+
+  private:
+    int listener = -1;
+    std::unique_ptr<Peer> filler;
+};
 
 } // namespace zv::test::net

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -40,16 +41,14 @@ class Ender : public Probe {
             return 1;
         }
         Probe::eventHandler(p_e);
+        if (static_cast<const zv::EventNetwork*>(p_e)->getLabel() == zv::DATA)
+            data_steps.push_back(steps);
         if (heardOf(label) >= wanted) GameManager::getInstance().setGameOver();
         return 1;
     }
 
-    int heardOf(int of_label) const {
-        int count = 0;
-        for (const Heard& h : heard)
-            count += h.label == of_label;
-        return count;
-    }
+    // The step in which each DATA event came.
+    std::vector<int> data_steps;
 
     int label;
     int wanted;
@@ -121,10 +120,10 @@ TEST_F(NetworkLoopTest, NetworkingOff_LeavesTheManagerAlone) {
     EXPECT_EQ(0, count("Network manager stopped"));
 }
 
-// Nobody takes the message: every frame announces it again, and with a
-// frame time of 0 every frame is over its network budget at once.
-TEST_F(NetworkLoopTest, Loop_AcceptsAndAnnouncesAnUntakenMessageEveryFrame) {
-    startGame("networking:true,\nframe_time:0,\n");
+// Nobody takes the message: every frame announces it again, once, and
+// nothing is left over that would be worth a warning.
+TEST_F(NetworkLoopTest, Loop_AnnouncesAnUntakenMessageOncePerFrame) {
+    startGame("networking:true,\nframe_time:5,\n");
     ASSERT_EQ(0, network.setServer("0"));
     Peer peer(network.getServerPort());
     peer.write(message("unread"));
@@ -134,11 +133,27 @@ TEST_F(NetworkLoopTest, Loop_AcceptsAndAnnouncesAnUntakenMessageEveryFrame) {
     EXPECT_EQ((Heard{zv::ACCEPT, 0, 0}), ender.heard[0]);
     EXPECT_EQ(std::vector<Heard>(3, {zv::DATA, 0, 10}),
               std::vector<Heard>(ender.heard.begin() + 1, ender.heard.end()));
-    EXPECT_EQ(3, count(RESIDUAL));
+    const std::vector<int> steps = ender.data_steps;
+    EXPECT_EQ(steps.size(), std::set<int>(steps.begin(), steps.end()).size());
+    EXPECT_EQ(0, count(RESIDUAL));
+}
+
+// With no time to spare (frame time 0) one message a frame is announced:
+// the warning comes while whole messages are left, and only then.
+TEST_F(NetworkLoopTest, Loop_WarnsOfResidualDataOnlyWhileMessagesAreLeft) {
+    startGame("networking:true,\nframe_time:0,\n");
+    ASSERT_EQ(0, network.setServer("0"));
+    Peer peer(network.getServerPort());
+    peer.write(message("one") + message("two") + message("three"));
+    Ender& ender = *new Ender(zv::DATA, 3); // the world owns it
+    ender.take = true;
+    GameManager::getInstance().run();
+    EXPECT_EQ(std::vector<std::string>({"one", "two", "three"}), ender.bodies);
+    EXPECT_EQ(2, count(RESIDUAL));
 }
 
 TEST_F(NetworkLoopTest, Loop_DeliversTakenMessagesOnceEachAndNoticesTheHangUp) {
-    startGame("networking:true,\nframe_time:1,\n");
+    startGame("networking:true,\nframe_time:2,\nmessage_timeout:20,\n");
     ASSERT_EQ(0, network.setServer("0"));
     Peer peer(network.getServerPort());
     peer.write(message("first") + message("second"));
@@ -156,6 +171,21 @@ TEST_F(NetworkLoopTest, Loop_DeliversTakenMessagesOnceEachAndNoticesTheHangUp) {
     EXPECT_EQ(0, network.getNumConnections());
     EXPECT_EQ((Heard{zv::CLOSE, 0, 0}), ender.heard.back());
     EXPECT_EQ(2, ender.heardOf(zv::DATA));
+}
+
+// connect() returns at once: the loop steps on while the connection waits
+// for an answer, and closes it at its time limit.
+TEST_F(NetworkLoopTest, Loop_StepsOnWhileAConnectGoesUnanswered) {
+    startGame("networking:true,\nframe_time:10,\nconnect_timeout:100,\n");
+    UnansweringPort nobody;
+    ASSERT_EQ(0, network.connect("127.0.0.1", std::to_string(nobody.port)));
+    Ender& ender = *new Ender(zv::CLOSE, 1); // the world owns it
+    GameManager::getInstance().run();
+    EXPECT_EQ(std::vector<Heard>({{zv::CLOSE, 0, 0}}), ender.heard);
+    // About ten frames of 10 ms went by meanwhile.
+    EXPECT_GE(ender.steps, 5);
+    EXPECT_EQ(1, count("NetworkManager::connect(): Error! Cannot connect to 127.0.0.1 port " +
+                       std::to_string(nobody.port) + ": timed out after 100 ms."));
 }
 
 } // namespace

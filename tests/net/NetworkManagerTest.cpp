@@ -189,6 +189,22 @@ TEST_F(NetworkManagerTest, GenDataEvents_BodiesInPiecesAndSeveralMessagesInOneWr
     EXPECT_EQ(std::vector<std::string>({"piece by piece", "one", "", "three"}), probe.bodies);
 }
 
+// Longer than one read asks for: the buffer makes room for the rest.
+TEST_F(NetworkManagerTest, GenDataEvents_AMessageLongerThanOneReadArrivesWhole) {
+    zv::Config::getInstance().loadConfig("max_message_size:200000,");
+    std::vector<std::unique_ptr<Peer>> peers;
+    ASSERT_EQ(0, connectPeer(peers));
+    Probe probe;
+    probe.take = true;
+    std::string body(150000, 'x');
+    for (std::size_t i = 0; i < body.size(); i += 1000)
+        body[i] = static_cast<char>('a' + i / 1000 % 26);
+    peers[0]->write(message(body) + message("after"));
+    ASSERT_TRUE(serveUntil([&] { return probe.bodies.size() == 2; }));
+    EXPECT_TRUE(probe.bodies[0] == body);
+    EXPECT_EQ("after", probe.bodies[1]);
+}
+
 TEST_F(NetworkManagerTest, Close_OfTheFirstMovesTheSecondToIndexZero) {
     network.setMaxSockets(2);
     std::vector<std::unique_ptr<Peer>> peers;
@@ -225,6 +241,8 @@ TEST_F(NetworkManagerTest, ShutDown_ClosesEveryConnectionAtIndexZero) {
 }
 
 TEST_F(NetworkManagerTest, GenDataEvents_AHungUpPeerIsClosedAfterItsLastWholeMessage) {
+    // A peer that finished sending is kept this long for an answer.
+    zv::Config::getInstance().loadConfig("message_timeout:20,");
     struct Case {
         const char* what;
         std::string bytes;
@@ -291,21 +309,24 @@ TEST_F(NetworkManagerTest, IsData_OfNoConnectionIsAnError) {
 }
 
 // The manager as its own client: index 0 is the end it connected, index 1
-// the end it accepted. Messages go both ways, in order, headers added.
+// the end it accepted. Messages go both ways, in order, headers added;
+// those sent before the connection is made wait for it.
 TEST_F(NetworkManagerTest, Connect_ASentMessageArrivesWhole) {
     network.setMaxSockets(2);
-    ASSERT_EQ(0, network.connect("127.0.0.1", std::to_string(port)));
-    ASSERT_EQ(1, acceptPeer());
     Probe probe;
     probe.take = true;
+    ASSERT_EQ(0, network.connect("127.0.0.1", std::to_string(port)));
     ASSERT_EQ(0, network.send(0, "ping", 4));
     ASSERT_EQ(0, network.send(0, "", 0));
-    ASSERT_TRUE(waitForBytes(1, 12));
-    while (network.genDataEvents(1) == 1) {
-    }
+    ASSERT_TRUE(serveUntil([&] { return probe.heardOf(zv::CONNECT) == 1; }));
+    // The frame accepts its own peer first, then finds the connect made.
+    ASSERT_GE(probe.heard.size(), 2u);
+    EXPECT_EQ(std::vector<Heard>({{zv::ACCEPT, 1, 0}, {zv::CONNECT, 0, 0}}),
+              std::vector<Heard>(probe.heard.begin(), probe.heard.begin() + 2));
+    EXPECT_EQ(2, network.getNumConnections());
+    ASSERT_TRUE(serveUntil([&] { return probe.bodies.size() == 2; }));
     ASSERT_EQ(0, network.send(1, "pong", 4));
-    ASSERT_TRUE(waitForBytes(0, 8));
-    EXPECT_EQ(1, network.genDataEvents(0));
+    ASSERT_TRUE(serveUntil([&] { return probe.bodies.size() == 3; }));
     EXPECT_EQ(std::vector<std::string>({"ping", "", "pong"}), probe.bodies);
 
     // At the limit a client connection is refused too.
@@ -313,14 +334,113 @@ TEST_F(NetworkManagerTest, Connect_ASentMessageArrivesWhole) {
     EXPECT_TRUE(log.contains("NetworkManager::connect(): Warning! At limit (2)."));
 }
 
-TEST_F(NetworkManagerTest, Connect_ToNobodyFailsWithTheSystemsReason) {
+// connect() returns at once; a later frame closes the connection and names
+// the reason.
+TEST_F(NetworkManagerTest, Connect_ToNobodyIsClosedWithTheSystemsReason) {
     const std::string free_port = std::to_string(port);
     network.closeServer();
-    EXPECT_EQ(-1, network.connect("127.0.0.1", free_port));
+    Probe probe;
+    ASSERT_EQ(0, network.connect("127.0.0.1", free_port));
+    ASSERT_TRUE(serveUntil([&] { return network.getNumConnections() == 0; }));
+    EXPECT_EQ(std::vector<Heard>({{zv::CLOSE, 0, 0}}), probe.heard);
     EXPECT_TRUE(log.contains("NetworkManager::connect(): Error! Cannot connect to 127.0.0.1 port " +
                              free_port + ":"));
     EXPECT_TRUE(log.contains("\t111 - Connection refused"));
-    EXPECT_EQ(0, network.getNumConnections());
+}
+
+// A slow peer loses its slot at its time limit; meanwhile the other one is
+// served every frame.
+TEST_F(NetworkManagerTest, ServeFrame_ClosesASlowPeerAtItsDeadlineWhileServingAnother) {
+    struct Case {
+        const char* what;
+        std::string settings;
+        std::string slow_bytes;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"half a message", "message_timeout:50,", header(10) + "12",
+         "NetworkManager::genDataEvents(): Warning! Sock index 0 did not finish a message within "
+         "50 ms (6 bytes came); closing it."},
+        {"half a header", "message_timeout:50,", "ab",
+         "NetworkManager::genDataEvents(): Warning! Sock index 0 did not finish a message within "
+         "50 ms (2 bytes came); closing it."},
+        {"silence", "idle_timeout:50,", "",
+         "NetworkManager::genDataEvents(): Warning! Sock index 0 sent nothing for 50 ms; closing "
+         "it."},
+    };
+    network.setMaxSockets(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zv::Config::getInstance().loadConfig(c.settings);
+        std::vector<std::unique_ptr<Peer>> peers;
+        ASSERT_EQ(0, connectPeer(peers));
+        ASSERT_EQ(1, connectPeer(peers));
+        Probe probe;
+        probe.take = true;
+        if (!c.slow_bytes.empty()) peers[0]->write(c.slow_bytes);
+        const bool closed = serveUntil([&] {
+            peers[1]->write(message("busy"));
+            return network.getNumConnections() == 1;
+        });
+        ASSERT_TRUE(closed);
+        EXPECT_TRUE(log.contains(c.line));
+        EXPECT_TRUE(peers[0]->wasClosed());
+        EXPECT_EQ(1, probe.heardOf(zv::CLOSE));
+        EXPECT_GE(probe.bodies.size(), 3u);
+        network.close(0);
+        zv::Config::getInstance().reset();
+    }
+}
+
+TEST_F(NetworkManagerTest, ServeFrame_AcceptsABurstOfPeersInOneFrameAndRefusesTheRest) {
+    network.setMaxSockets(10);
+    Probe probe;
+    std::vector<std::unique_ptr<Peer>> peers;
+    for (int i = 0; i < 13; i++)
+        peers.push_back(std::make_unique<Peer>(port));
+    network.serveFrame(0);
+    EXPECT_EQ(10, network.getNumConnections());
+    EXPECT_EQ(10, probe.heardOf(zv::ACCEPT));
+    int refused = 0;
+    for (const auto& peer : peers)
+        refused += peer->wasClosed();
+    EXPECT_EQ(3, refused);
+    // Refusals are news at the default level, and the log limits repeats.
+    EXPECT_EQ(2, log.count("NetworkManager::accept(): Warning! accept() connection, but at limit "
+                           "(10)."));
+}
+
+// Peers that left without a word free their slots at once (well within the
+// default message time of 5 s), so a burst of them cannot keep a real
+// client out.
+TEST_F(NetworkManagerTest, ServeFrame_FreesTheSlotOfAPeerThatLeftWithoutAWord) {
+    std::vector<std::unique_ptr<Peer>> peers;
+    for (int i = 0; i < 3; i++) {
+        ASSERT_EQ(0, connectPeer(peers));
+        peers.back()->hangUp();
+        ASSERT_TRUE(serveUntil([&] { return network.getNumConnections() == 0; }));
+    }
+    EXPECT_TRUE(log.contains("NetworkManager::genDataEvents(): Sock index 0 hung up, 0 bytes "
+                             "unread; closing it."));
+}
+
+// A peer that shut only its writing side still hears the answer to what it
+// sent, and is closed once that went out and the message time passed.
+TEST_F(NetworkManagerTest, ServeFrame_AnswersAHalfClosedPeer) {
+    zv::Config::getInstance().loadConfig("message_timeout:50,");
+    std::vector<std::unique_ptr<Peer>> peers;
+    ASSERT_EQ(0, connectPeer(peers));
+    Probe probe;
+    probe.take = true;
+    probe.answer = "answer";
+    peers[0]->write(message("question"));
+    peers[0]->finishSending();
+    ASSERT_TRUE(serveUntil([&] { return !probe.bodies.empty(); }));
+    EXPECT_EQ(message("answer"), peers[0]->read(100));
+    ASSERT_TRUE(serveUntil([&] { return network.getNumConnections() == 0; }));
+    EXPECT_EQ(std::vector<std::string>({"question"}), probe.bodies);
+    EXPECT_EQ((Heard{zv::CLOSE, 0, 0}), probe.heard.back());
+    EXPECT_TRUE(peers[0]->wasClosed());
 }
 
 TEST_F(NetworkManagerTest, SetServer_NeedsAStartAndAFreePort) {

@@ -18,6 +18,7 @@ const std::string DOT = "1\n1\n1\n0\nwhite\n.\n";
 
 TEST(ResourceManagerLifecycle, RefusesLoadsBeforeStartAndASecondStart) {
     LogCapture log(5);
+    writeEveryRepeat();
     ResourceManager& rm = ResourceManager::getInstance();
     EXPECT_EQ(rm.loadSprite("sprites/none.txt", "none"), -1);
     EXPECT_EQ(rm.loadSound(BEEP, "beep"), -1);
@@ -180,6 +181,7 @@ TEST(Audio, FailedLoadsPlaySilenceAndStillLog) {
 
 TEST(Audio, MusicPausesResumesStopsAndRestarts) {
     LogCapture log(5);
+    writeEveryRepeat();
     Music music;
     ASSERT_EQ(music.loadMusic(TUNE), 0);
     music.play();

@@ -12,8 +12,7 @@ namespace zv::test {
 LogCapture::LogCapture(int log_level) : file("", ".log") {
     setenv("ZORVANE_LOG", file.path().c_str(), 1);
     LogManager& log = LogManager::getInstance();
-    if (log.isStarted())
-        log.shutDown();
+    if (log.isStarted()) log.shutDown();
     log.setLogLevel(log_level);
     log.setFlush(true);
     log.startUp();
@@ -24,10 +23,13 @@ LogCapture::~LogCapture() {
     log.shutDown();
     log.setLogLevel(0);
     log.setFlush(false);
+    log.setClock(nullptr);
     unsetenv("ZORVANE_LOG");
 }
 
-std::string LogCapture::text() const { return file.read(); }
+std::string LogCapture::text() const {
+    return file.read();
+}
 
 std::vector<std::string> LogCapture::messages() const {
     std::vector<std::string> result;
@@ -37,7 +39,9 @@ std::vector<std::string> LogCapture::messages() const {
     return result;
 }
 
-bool LogCapture::contains(const std::string& message) const { return count(message) > 0; }
+bool LogCapture::contains(const std::string& message) const {
+    return count(message) > 0;
+}
 
 int LogCapture::count(const std::string& message) const {
     auto all = messages();
@@ -55,20 +59,24 @@ void LogCapture::clear() {
     LogManager& log = LogManager::getInstance();
     log.shutDown();
     std::FILE* f = std::fopen(file.path().c_str(), "w");
-    if (f)
-        std::fclose(f);
+    if (f) std::fclose(f);
     log.startUp();
+}
+
+void writeEveryRepeat() {
+    LogManager::getInstance().setClock(+[] {
+        static int64_t now = 0;
+        return now += 1000;
+    });
 }
 
 std::string messageOf(const std::string& line) {
     // "hh:mm:ss" + blank + "%4d" + blank; the step column may be wider.
     std::size_t after_time = line.find(' ');
-    if (after_time == std::string::npos)
-        return line;
+    if (after_time == std::string::npos) return line;
     std::size_t step_start = line.find_first_not_of(' ', after_time);
     std::size_t after_step = line.find(' ', step_start);
-    if (after_step == std::string::npos)
-        return "";
+    if (after_step == std::string::npos) return "";
     return line.substr(after_step + 1);
 }
 

@@ -36,6 +36,11 @@ class LogCapture {
     TempFile file;
 };
 
+// Lets a second pass at every look at the log's clock, so no line is held
+// back as a repeat: for tests that count a line written each time. Undone
+// by LogManager::setClock(nullptr), which a LogCapture does when it ends.
+void writeEveryRepeat();
+
 // The message part of a log line ("hh:mm:ss nnnn message").
 std::string messageOf(const std::string& line);
 

@@ -319,6 +319,11 @@ TEST_F(ConfigTest, OutOfRangeOrNonNumericSettingsKeepTheirValue) {
          "loadConfig(): Warning! max_path_searches must be 1 to 1000000, keeping 10000"},
         {"max_path_searches:1000001,",
          "loadConfig(): Warning! max_path_searches must be 1 to 1000000, keeping 10000"},
+        {"message_timeout:0,",
+         "loadConfig(): Warning! message_timeout must be 1 to 3600000, keeping 5000"},
+        {"idle_timeout:-1,", "loadConfig(): Warning! idle_timeout must be 0 to 3600000, keeping 0"},
+        {"connect_timeout:3600001,",
+         "loadConfig(): Warning! connect_timeout must be 1 to 3600000, keeping 5000"},
         // Control characters reach the log escaped.
         {"frame_time:\x01\x1b,",
          "loadConfig(): Warning! frame_time '\\x01\\x1b' is not a number, keeping 33"},
@@ -337,6 +342,7 @@ TEST_F(ConfigTest, EveryRangeIncludesItsEnds) {
     config.loadConfig("frame_time:10000,window_horizontal_pixels:8192,window_vertical_pixels:1,"
                       "window_horizontal_chars:8192,window_vertical_chars:1,font_scale:0.001,"
                       "max_message_size:4,max_path_searches:1,");
+                      "max_message_size:4,message_timeout:1,idle_timeout:0,connect_timeout:1,");
     EXPECT_EQ(config.getFrameTime(), 10000);
     EXPECT_EQ(config.getWindowHorizontalPixels(), 8192);
     EXPECT_EQ(config.getWindowVerticalPixels(), 1);
@@ -347,6 +353,14 @@ TEST_F(ConfigTest, EveryRangeIncludesItsEnds) {
     EXPECT_EQ(config.getMaxPathSearches(), 1);
     config.loadConfig("frame_time:0,font_scale:10,max_message_size:16777216," // 0: never sleep
                       "max_path_searches:1000000,");
+    EXPECT_EQ(config.getMessageTimeout(), 1);
+    EXPECT_EQ(config.getIdleTimeout(), 0);
+    EXPECT_EQ(config.getConnectTimeout(), 1);
+    config.loadConfig("frame_time:0,font_scale:10,max_message_size:16777216,"
+                      "message_timeout:3600000,idle_timeout:3600000,connect_timeout:3600000,");
+    EXPECT_EQ(config.getMessageTimeout(), 3600000);
+    EXPECT_EQ(config.getIdleTimeout(), 3600000);
+    EXPECT_EQ(config.getConnectTimeout(), 3600000);
     EXPECT_EQ(config.getFrameTime(), 0);
     EXPECT_EQ(config.getFontScale(), 10.0f);
     EXPECT_EQ(config.getMaxMessageSize(), 16777216);
@@ -424,6 +438,9 @@ TEST_F(ConfigTest, PrintConfigWritesTheSettingsAtLevel1) {
         "  Networking: false",
         "  Sound: on",
         "  Max path searches: 10000",
+        "  Message timeout: 5000",
+        "  Idle timeout: 0",
+        "  Connect timeout: 5000",
         "  Scene graph: simple",
         "-----------------------------------",
     };
