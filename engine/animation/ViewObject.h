@@ -101,7 +101,7 @@ class ViewObject : public Object {
   private:
     // Whether serialize(attr) writes a view group, lowering its flag if so.
     bool writesGroup(const std::string& attr, const char* word, ViewObjectAttribute attribute);
-    void readLocation(const std::string& text);
+    void readLocation(int number);
 
     std::string view_string;
     int value = 0;

@@ -82,7 +82,6 @@ class Config {
   private:
     Config() = default;
 
-    std::string lookUp(std::string key) const;
     // Writes a warning, and keeps it for the log while the log is not open.
     void warn(const std::string& warning);
     // Settings whose limits depend on other settings, checked once all are read.

@@ -1,8 +1,7 @@
 #include "engine/text/attributeText.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
+#include <array>
+#include <charconv>
 
 #include "engine/text/readInt.h"
 
@@ -10,23 +9,56 @@ namespace zv {
 
 namespace {
 
-// The white space match removes before it splits.
-bool isWhiteSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+// Escapes in upper case, as percent-encoding is usually written; colours
+// in lower case, as on the web.
+constexpr char ESCAPE_DIGITS[] = "0123456789ABCDEF";
+constexpr char RGB_DIGITS[] = "0123456789abcdef";
+
+// Which bytes escape writes as "%XX".
+constexpr std::array<bool, 256> escapedBytes() {
+    std::array<bool, 256> escaped{};
+    for (int c = 0; c < 256; c++)
+        escaped[c] = c <= ' ' || c >= 0x7f || c == ',' || c == ':' || c == '%';
+    return escaped;
+}
+constexpr std::array<bool, 256> ESCAPED = escapedBytes();
+
+bool needsEscape(char c) {
+    return ESCAPED[static_cast<unsigned char>(c)];
 }
 
-// Whether the raw key, once match has dropped its white space, equals key.
-bool sameKey(std::string_view raw, std::string_view key) {
-    std::size_t k = 0;
-    for (char c : raw) {
-        if (isWhiteSpace(c)) continue;
-        if (k == key.size() || c != key[k]) return false;
-        k++;
+// The value of a hex digit, or -1.
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+void appendKey(std::string& out, std::string_view key) {
+    out += key;
+    out += ':';
+}
+
+void appendEscaped(std::string& out, std::string_view text) {
+    for (char c : text) {
+        if (!needsEscape(c)) {
+            out += c;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(c);
+        out += '%';
+        out += ESCAPE_DIGITS[byte >> 4];
+        out += ESCAPE_DIGITS[byte & 0xf];
     }
-    return k == key.size();
 }
 
-constexpr std::string_view SEPARATORS = ": \t\n\v\f\r";
+template <typename T> void appendChars(std::string& out, T number) {
+    // Room for the longest float ("-1.1754944e-38") and any int.
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, number);
+    out.append(digits, result.ptr);
+}
 
 } // namespace
 
@@ -35,54 +67,120 @@ bool selectsGroup(const std::string& attr, const char* word, bool modified) {
     return attr == "ALL" || attr.find(word) != std::string::npos;
 }
 
-void appendItem(std::string& out, const char* key, const std::string& value) {
-    out += key;
-    out += ':';
+void appendItem(std::string& out, std::string_view key, std::string_view value) {
+    appendKey(out, key);
     out += value;
     out += ',';
 }
 
-bool readFloat(const std::string& text, float& number) {
-    // strtof, unlike atof narrowed, has no undefined overflow: too large
-    // reads as infinity, which is refused with nan and inf themselves.
-    const float read = std::strtof(text.c_str(), nullptr);
-    if (!std::isfinite(read)) return false;
-    number = read;
+void appendText(std::string& out, std::string_view key, std::string_view text) {
+    appendKey(out, key);
+    appendEscaped(out, text);
+    out += ',';
+}
+
+void appendInt(std::string& out, std::string_view key, int number) {
+    appendKey(out, key);
+    appendChars(out, number);
+    out += ',';
+}
+
+void appendFloat(std::string& out, std::string_view key, float number) {
+    appendKey(out, key);
+    appendNumber(out, number);
+    out += ',';
+}
+
+void appendNumber(std::string& out, float number) {
+    appendChars(out, number);
+}
+
+void appendBool(std::string& out, std::string_view key, bool value) {
+    appendItem(out, key, value ? "true" : "false");
+}
+
+void appendColor(std::string& out, std::string_view key, Color color) {
+    if (color >= BLACK && color <= WHITE)
+        appendItem(out, key, colorToString(color));
+    else
+        appendInt(out, key, static_cast<int>(color));
+}
+
+std::string escape(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    appendEscaped(escaped, text);
+    return escaped;
+}
+
+std::string unescape(std::string_view text) {
+    std::string plain;
+    plain.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); i++) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            const int upper = hexValue(text[i + 1]);
+            const int lower = hexValue(text[i + 2]);
+            if (upper >= 0 && lower >= 0) {
+                plain += static_cast<char>(upper * 16 + lower);
+                i += 2;
+                continue;
+            }
+        }
+        plain += text[i];
+    }
+    return plain;
+}
+
+std::string rgbText(unsigned char r, unsigned char g, unsigned char b) {
+    std::string text = "#";
+    for (unsigned char byte : {r, g, b}) {
+        text += RGB_DIGITS[byte >> 4];
+        text += RGB_DIGITS[byte & 0xf];
+    }
+    return text;
+}
+
+bool readRgb(std::string_view text, unsigned char& r, unsigned char& g, unsigned char& b) {
+    if (text.size() != 7 || text[0] != '#') return false;
+    unsigned char bytes[3];
+    for (int i = 0; i < 3; i++) {
+        const int upper = hexValue(text[1 + 2 * i]);
+        const int lower = hexValue(text[2 + 2 * i]);
+        if (upper < 0 || lower < 0) return false;
+        bytes[i] = static_cast<unsigned char>(upper * 16 + lower);
+    }
+    r = bytes[0];
+    g = bytes[1];
+    b = bytes[2];
     return true;
 }
 
-bool readBool(const std::string& text) {
-    return text == "true";
-}
-
-Color readColor(const std::string& text) {
+Color readColor(std::string_view text) {
     for (int i = BLACK; i <= WHITE; i++)
         if (text == colorToString(static_cast<Color>(i))) return static_cast<Color>(i);
-    return static_cast<Color>(readInt(text));
+    return static_cast<Color>(readInt(std::string(text)));
 }
 
-bool findRawValue(std::string_view text, std::string_view key, std::string_view& value) {
-    std::size_t begin = 0;
-    while (begin <= text.size()) {
-        const std::size_t comma = std::min(text.find(',', begin), text.size());
-        const std::string_view element = text.substr(begin, comma - begin);
-        begin = comma + 1;
-        // As in match: an element of white space is skipped, one of colons
-        // (and white space) ends the list, leading colons are skipped.
-        const std::size_t key_begin = element.find_first_not_of(SEPARATORS);
-        if (key_begin == std::string_view::npos) {
-            if (element.find(':') != std::string_view::npos) return false;
-            continue;
-        }
-        const std::size_t key_end = std::min(element.find(':', key_begin), element.size());
-        if (!sameKey(element.substr(key_begin, key_end - key_begin), key)) continue;
-        const std::size_t value_begin =
-            std::min(element.find_first_not_of(SEPARATORS, key_end), element.size());
-        const std::size_t value_end = std::min(element.find(':', value_begin), element.size());
-        value = element.substr(value_begin, value_end - value_begin);
-        return true;
+std::string loggable(std::string_view text) {
+    std::string line;
+    line.reserve(text.size());
+    for (char c : text) {
+        if (c == '\0')
+            line += "\\x00";
+        else
+            line += c;
     }
-    return false;
+    return line;
+}
+
+std::string ignoredTextWarning(std::string_view reader, std::string_view key,
+                               std::string_view value, std::size_t number_size) {
+    std::string warning(reader);
+    warning += ": Warning! ";
+    warning += key;
+    warning += " '" + loggable(value) + "': ignored '" + loggable(value.substr(number_size)) +
+               "' after the number";
+    return warning;
 }
 
 } // namespace zv
