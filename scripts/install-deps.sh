@@ -7,6 +7,7 @@ packages=(
   g++ make cmake pkg-config
   libsfml-dev
   libgtest-dev libbenchmark-dev
+  nlohmann-json3-dev
   clang libclang-rt-dev
   fonts-dejavu-core
   xvfb xauth xdotool imagemagick x11-utils libx11-dev

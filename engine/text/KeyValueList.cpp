@@ -1,6 +1,7 @@
 #include "engine/text/KeyValueList.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace zv {
@@ -8,97 +9,160 @@ namespace zv {
 namespace {
 
 // The C locale's white space, spelled out: isspace() would depend on the
-// locale and is undefined for negative chars.
+// locale and is undefined for negative chars. Colons separate the pieces of
+// an element, and white space counts with them.
+constexpr std::array<bool, 256> byteSet(bool with_colon) {
+    std::array<bool, 256> set{};
+    for (char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+        set[static_cast<unsigned char>(c)] = true;
+    set[':'] = with_colon;
+    return set;
+}
+constexpr std::array<bool, 256> WHITE_SPACE = byteSet(false);
+constexpr std::array<bool, 256> SEPARATORS = byteSet(true);
+
 bool isWhiteSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return WHITE_SPACE[static_cast<unsigned char>(c)];
 }
 
 bool isSeparator(char c) {
-    return c == ':' || isWhiteSpace(c);
+    return SEPARATORS[static_cast<unsigned char>(c)];
 }
 
-// Appends the bytes of piece that are not white space.
-void appendVisible(std::string& out, std::string_view piece) {
-    const auto blank = std::find_if(piece.begin(), piece.end(), isWhiteSpace);
-    out.append(piece.begin(), blank);
-    std::copy_if(blank, piece.end(), std::back_inserter(out),
-                 [](char c) { return !isWhiteSpace(c); });
-}
-
-// FNV-1a: keys are short, and this spreads them well enough.
-std::uint32_t hashOf(std::string_view key) {
-    std::uint32_t hash = 2166136261u;
-    for (char c : key)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    return hash;
+// Eight bytes at a time, every byte mixed in: keys from outside must not
+// pile up in a few slots. The last word overlaps the one before it, so every
+// load has a fixed size.
+std::uint64_t hashOf(std::string_view key) {
+    constexpr std::uint64_t MULTIPLIER = 0x9e3779b97f4a7c15u;
+    const auto mix = [](std::uint64_t hash, std::uint64_t word) {
+        hash = (hash ^ word) * MULTIPLIER;
+        return hash ^ (hash >> 29);
+    };
+    std::uint64_t hash = key.size() * MULTIPLIER;
+    const char* bytes = key.data();
+    std::size_t left = key.size();
+    std::uint64_t word = 0;
+    if (left < 8) {
+        for (std::size_t i = 0; i < left; i++)
+            word |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+        return mix(hash, word);
+    }
+    for (; left > 8; bytes += 8, left -= 8) {
+        std::memcpy(&word, bytes, 8);
+        hash = mix(hash, word);
+    }
+    std::memcpy(&word, bytes + left - 8, 8);
+    return mix(hash, word);
 }
 
 constexpr std::size_t FIRST_INDEX_SIZE = 64;
 
 } // namespace
 
-KeyValueList::KeyValueList(std::string_view source) : source_text(source) {
-    text.reserve(source.size());
+KeyValueList::KeyValueList(std::string_view text) : source(text) {
+    // White space is rare, and where there is some (a path's nodes) it
+    // stands in a short stretch: one quick look at the whole text (every
+    // white space byte is at most a blank) finds that stretch, and only
+    // pieces that reach into it are looked into.
+    const auto isLow = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    const auto first_low = std::find_if(text.begin(), text.end(), isLow);
+    if (first_low != text.end()) {
+        white_space_begin = &*first_low;
+        white_space_end = &*std::find_if(text.rbegin(), text.rend(), isLow) + 1;
+    }
     items.reserve(FIRST_INDEX_SIZE / 2);
     index.assign(FIRST_INDEX_SIZE, 0);
-    for (std::size_t begin = 0;;) {
-        const void* comma = std::memchr(source.data() + begin, ',', source.size() - begin);
-        const std::size_t end =
-            comma ? static_cast<std::size_t>(static_cast<const char*>(comma) - source.data())
-                  : source.size();
-        if (!addElement(source, begin, end) || !comma) break;
-        begin = end + 1;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    for (;;) {
+        const char* element_end = at;
+        if (!addElement(at, end, element_end) || element_end == end) break;
+        at = element_end + 1;
     }
 }
 
-bool KeyValueList::addElement(std::string_view source, std::size_t begin, std::size_t end) {
-    const std::string_view element = source.substr(begin, end - begin);
+bool KeyValueList::addElement(const char* at, const char* end, const char*& element_end) {
     // A piece starts at its first byte that is no separator and runs to the
     // next colon, so pieces of white space count with the colons around them.
-    const auto nextPiece = [&element](std::size_t& pos) {
-        while (pos < element.size() && isSeparator(element[pos]))
-            pos++;
-        const std::size_t piece_begin = pos;
-        pos = std::min(element.find(':', pos), element.size());
-        return element.substr(piece_begin, pos - piece_begin);
+    bool colon = false;
+    const auto nextPiece = [&at, end, &colon]() {
+        for (; at != end && isSeparator(*at); at++)
+            colon = colon || *at == ':';
+        const char* piece_begin = at;
+        while (at != end && *at != ':' && *at != ',')
+            at++;
+        return std::string_view(piece_begin, static_cast<std::size_t>(at - piece_begin));
     };
-    std::size_t pos = 0;
-    const std::string_view key_piece = nextPiece(pos);
-    if (key_piece.empty()) return element.find(':') == std::string_view::npos;
-
-    const std::size_t key = text.size();
-    appendVisible(text, key_piece);
-    const std::string_view key_text(text.data() + key, text.size() - key);
-    const std::size_t slot = slotOf(key_text);
+    const std::string_view key_piece = nextPiece();
+    if (key_piece.empty()) {
+        element_end = at;
+        return !colon;
+    }
+    const std::size_t copied = visible_copy.size();
+    const std::string_view key = visible(key_piece);
+    const std::uint64_t hash = hashOf(key);
+    const std::size_t slot = slotOf(key, hash);
+    const std::string_view raw_value = nextPiece();
+    // Further pieces of the element are ignored; mostly there are none.
+    const void* comma =
+        at == end || *at == ',' ? at : std::memchr(at, ',', static_cast<std::size_t>(end - at));
+    element_end = comma ? static_cast<const char*>(comma) : end;
     if (index[slot] != 0) {
-        text.resize(key); // the first item of a key wins
+        visible_copy.resize(copied); // the first item of a key wins
         return true;
     }
-    const std::string_view raw_value = nextPiece(pos);
-    appendVisible(text, raw_value);
-    items.push_back({static_cast<std::uint32_t>(key), static_cast<std::uint32_t>(key_text.size()),
-                     static_cast<std::uint32_t>(text.size() - key - key_text.size()),
-                     static_cast<std::uint32_t>(raw_value.data() - source.data()),
-                     static_cast<std::uint32_t>(raw_value.size())});
-    index[slot] = static_cast<std::uint32_t>(items.size());
+    const std::string_view value = visible(raw_value);
+    items.push_back({key.data(), value.data(), raw_value.data(),
+                     static_cast<std::uint32_t>(key.size()),
+                     static_cast<std::uint32_t>(value.size())});
+    index[slot] = slotEntry(items.size(), hash);
     if (items.size() * 2 > index.size()) grow();
     return true;
 }
 
-std::size_t KeyValueList::slotOf(std::string_view key) const {
+std::string_view KeyValueList::visible(std::string_view piece) {
+    if (piece.data() >= white_space_end || piece.data() + piece.size() <= white_space_begin)
+        return piece;
+    const auto blank = std::find_if(piece.begin(), piece.end(), isWhiteSpace);
+    if (blank == piece.end()) return piece;
+    // The visible bytes of every piece together are never more than the
+    // text: one reservation, and what points into the copy stays valid.
+    if (visible_copy.capacity() == 0) visible_copy.reserve(source.size());
+    const std::size_t begin = visible_copy.size();
+    visible_copy.insert(visible_copy.end(), piece.begin(), blank);
+    std::copy_if(blank, piece.end(), std::back_inserter(visible_copy),
+                 [](char c) { return !isWhiteSpace(c); });
+    return std::string_view(visible_copy.data() + begin, visible_copy.size() - begin);
+}
+
+std::uint64_t KeyValueList::slotEntry(std::size_t item_count, std::uint64_t hash) {
+    return (hash & ~std::uint64_t(0xffffffffu)) | item_count;
+}
+
+std::size_t KeyValueList::slotOf(std::string_view key, std::uint64_t hash) const {
     const std::size_t mask = index.size() - 1;
-    for (std::size_t slot = hashOf(key) & mask;; slot = (slot + 1) & mask)
-        if (index[slot] == 0 || keyAt(static_cast<int>(index[slot] - 1)) == key) return slot;
+    // The hash's high half tells most other keys apart without a compare.
+    const std::uint64_t tag = slotEntry(0, hash);
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const std::uint64_t entry = index[slot];
+        if (entry == 0) return slot;
+        if ((entry & ~std::uint64_t(0xffffffffu)) == tag &&
+            keyAt(static_cast<int>((entry & 0xffffffffu) - 1)) == key)
+            return slot;
+    }
+}
+
+int KeyValueList::itemOf(std::string_view key) const {
+    return static_cast<int>(index[slotOf(key, hashOf(key))] & 0xffffffffu) - 1;
 }
 
 void KeyValueList::grow() {
     index.assign(index.size() * 2, 0);
-    for (std::size_t i = 0; i < items.size(); i++)
-        index[slotOf(keyAt(static_cast<int>(i)))] = static_cast<std::uint32_t>(i + 1);
-}
-
-int KeyValueList::itemOf(std::string_view key) const {
-    return static_cast<int>(index[slotOf(key)]) - 1;
+    for (std::size_t i = 0; i < items.size(); i++) {
+        const std::string_view key = keyAt(static_cast<int>(i));
+        const std::uint64_t hash = hashOf(key);
+        index[slotOf(key, hash)] = slotEntry(i + 1, hash);
+    }
 }
 
 bool KeyValueList::find(std::string_view key, std::string_view& value) const {
@@ -116,19 +180,22 @@ std::string_view KeyValueList::value(std::string_view key) const {
 bool KeyValueList::findRaw(std::string_view key, std::string_view& raw_value) const {
     const int item = itemOf(key);
     if (item < 0) return false;
-    const Item& found = items[static_cast<std::size_t>(item)];
-    raw_value = source_text.substr(found.raw_value, found.raw_value_size);
+    const char* begin = items[static_cast<std::size_t>(item)].raw_value;
+    const char* end = source.data() + source.size();
+    raw_value = std::string_view(
+        begin, static_cast<std::size_t>(
+                   std::find_if(begin, end, [](char c) { return c == ':' || c == ','; }) - begin));
     return true;
 }
 
 std::string_view KeyValueList::keyAt(int i) const {
     const Item& item = items[static_cast<std::size_t>(i)];
-    return std::string_view(text.data() + item.key, item.key_size);
+    return std::string_view(item.key, item.key_size);
 }
 
 std::string_view KeyValueList::valueAt(int i) const {
     const Item& item = items[static_cast<std::size_t>(i)];
-    return std::string_view(text.data() + item.key + item.key_size, item.value_size);
+    return std::string_view(item.value, item.value_size);
 }
 
 } // namespace zv

@@ -4,8 +4,8 @@
 /// indexed by key, so reading any number of keys costs one walk over the
 /// text. White space is dropped everywhere; runs of colons count as one;
 /// an element of colons only ends the list; the first item of a key wins.
-/// Holds a copy of the keys and values (never more than the text) and an
-/// index of a few words per distinct key.
+/// Keys and values point into the text where they hold no white space, else
+/// into a copy without it; the list adds a few words per distinct key.
 
 #include <cstdint>
 #include <string>
@@ -17,9 +17,12 @@ namespace zv {
 class KeyValueList {
   public:
     KeyValueList() = default;
-    /// Splits text. The raw values (findRaw) point into it, so they are
-    /// valid only as long as text is.
+    /// Splits text, which must outlive the list: keys and values point into it.
     explicit KeyValueList(std::string_view text);
+    KeyValueList(const KeyValueList&) = delete;
+    KeyValueList& operator=(const KeyValueList&) = delete;
+    KeyValueList(KeyValueList&&) = default;
+    KeyValueList& operator=(KeyValueList&&) = default;
 
     /// Whether some item has this key; value is then its value, white space
     /// removed, possibly empty.
@@ -38,27 +41,38 @@ class KeyValueList {
 
   private:
     struct Item {
-        std::uint32_t key;      // offset into text, then key_size bytes
-        std::uint32_t key_size; // the value follows the key in text
+        const char* key;
+        const char* value;
+        const char* raw_value; // in the text; runs to the next ':' or ','
+        std::uint32_t key_size;
         std::uint32_t value_size;
-        std::uint32_t raw_value; // offset into the original text
-        std::uint32_t raw_value_size;
     };
 
-    // Splits one element; false when it is made of colons only.
-    bool addElement(std::string_view source, std::size_t begin, std::size_t end);
+    // Splits the element that starts at at; element_end becomes its comma,
+    // or end. False when it is made of colons only.
+    bool addElement(const char* at, const char* end, const char*& element_end);
+    // An index entry: the hash's high half, and item number + 1 below it.
+    static std::uint64_t slotEntry(std::size_t item_count, std::uint64_t hash);
+    // The piece without its white space: itself when it has none, else its
+    // visible bytes copied to the end of visible_copy.
+    std::string_view visible(std::string_view piece);
     // The slot of the key in the index: its item's, or the empty one where
     // it would go.
-    std::size_t slotOf(std::string_view key) const;
+    std::size_t slotOf(std::string_view key, std::uint64_t hash) const;
     // The item number of the key, or -1.
     int itemOf(std::string_view key) const;
     void grow();
 
-    std::string text;        // keys and values, white space removed
+    std::string_view source; // the text split
+    // From the first to past the last byte up to a blank, white space among them.
+    const char* white_space_begin = nullptr;
+    const char* white_space_end = nullptr;
+    // Pieces that held white space, without it. Room for the whole text is
+    // taken at once, so what points into it stays valid.
+    std::vector<char> visible_copy;
     std::vector<Item> items; // one per distinct key, first occurrence
-    // Open addressing, a power of two slots: item number + 1, or 0 for none.
-    std::vector<std::uint32_t> index = std::vector<std::uint32_t>(1, 0);
-    std::string_view source_text; // the original, for raw values
+    // Open addressing, a power of two slots of slotEntry, or 0 for none.
+    std::vector<std::uint64_t> index = std::vector<std::uint64_t>(1, 0);
 };
 
 } // namespace zv

@@ -1,5 +1,6 @@
 #include "engine/text/attributeText.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -40,6 +41,19 @@ void appendKey(std::string& out, std::string_view key) {
     out += ':';
 }
 
+// "key:number," with one growth of out, not four.
+template <typename T> void appendNumberItem(std::string& out, std::string_view key, T number) {
+    // Room for the longest float ("-1.1754944e-38") and any int.
+    char digits[32];
+    const char* digits_end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    const std::size_t size = out.size();
+    out.resize(size + key.size() + static_cast<std::size_t>(digits_end - digits) + 2);
+    char* at = std::copy(key.begin(), key.end(), out.data() + size);
+    *at++ = ':';
+    at = std::copy(static_cast<const char*>(digits), digits_end, at);
+    *at = ',';
+}
+
 void appendEscaped(std::string& out, std::string_view text) {
     for (char c : text) {
         if (!needsEscape(c)) {
@@ -53,18 +67,11 @@ void appendEscaped(std::string& out, std::string_view text) {
     }
 }
 
-template <typename T> void appendChars(std::string& out, T number) {
-    // Room for the longest float ("-1.1754944e-38") and any int.
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, number);
-    out.append(digits, result.ptr);
-}
-
 } // namespace
 
-bool selectsGroup(const std::string& attr, const char* word, bool modified) {
+bool selectsGroup(std::string_view attr, std::string_view word, bool modified) {
     if (attr.empty()) return modified;
-    return attr == "ALL" || attr.find(word) != std::string::npos;
+    return attr == "ALL" || attr.find(word) != std::string_view::npos;
 }
 
 void appendItem(std::string& out, std::string_view key, std::string_view value) {
@@ -80,19 +87,16 @@ void appendText(std::string& out, std::string_view key, std::string_view text) {
 }
 
 void appendInt(std::string& out, std::string_view key, int number) {
-    appendKey(out, key);
-    appendChars(out, number);
-    out += ',';
+    appendNumberItem(out, key, number);
 }
 
 void appendFloat(std::string& out, std::string_view key, float number) {
-    appendKey(out, key);
-    appendNumber(out, number);
-    out += ',';
+    appendNumberItem(out, key, number);
 }
 
 void appendNumber(std::string& out, float number) {
-    appendChars(out, number);
+    char digits[32];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
 void appendBool(std::string& out, std::string_view key, bool value) {

@@ -20,7 +20,7 @@ namespace zv {
 /// Whether serialize(attr) writes the group with this word ("POSITION,"):
 /// "ALL" writes every group, the empty attr the modified ones, any other attr
 /// the groups whose word, comma included, occurs in it.
-bool selectsGroup(const std::string& attr, const char* word, bool modified);
+bool selectsGroup(std::string_view attr, std::string_view word, bool modified);
 
 /// Appends "key:value," with the value as it is: for values made only of
 /// bytes that need no escape.

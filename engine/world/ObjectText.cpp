@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -18,24 +17,22 @@ namespace zv {
 
 namespace {
 
-// A direction read this close to unit length is taken as written, so a
-// direction reads back to its last bit; any other is normalised.
-constexpr float UNIT_TOLERANCE = 1e-5f;
+// What "ALL" writes for an object with a few events and path nodes.
+constexpr std::size_t ALL_TEXT_SIZE = 640;
 
 // "event_name[i]", built without allocating.
 class EventNameKey {
   public:
     explicit EventNameKey(int i) {
-        std::memcpy(text, PREFIX, PREFIX_SIZE);
-        char* end = std::to_chars(text + PREFIX_SIZE, text + sizeof text - 1, i).ptr;
+        PREFIX.copy(text, PREFIX.size());
+        char* end = std::to_chars(text + PREFIX.size(), text + sizeof text - 1, i).ptr;
         *end++ = ']';
         size = static_cast<std::size_t>(end - text);
     }
     std::string_view view() const { return std::string_view(text, size); }
 
   private:
-    static constexpr const char* PREFIX = "event_name[";
-    static constexpr std::size_t PREFIX_SIZE = 11;
+    static constexpr std::string_view PREFIX = "event_name[";
     char text[32];
     std::size_t size;
 };
@@ -100,6 +97,8 @@ std::string Object::serialize(std::string attr) {
                      attr.c_str());
 
     std::string out;
+    // Room for every group of a plain object at once, when all are written.
+    if (attr == "ALL") out.reserve(ALL_TEXT_SIZE);
     if (writesGroup(attr, "ID,", ObjectAttribute::ID)) appendInt(out, "id", id);
     if (writesGroup(attr, "ACTIVE,", ObjectAttribute::ACTIVE))
         appendBool(out, "is_active", is_active);
@@ -306,22 +305,25 @@ void Object::readVelocity(const ItemReader& in) {
     if (readLogged(in, "x_direction", "Object::deserialize(): x_direction is %.2f", x))
         direction.setX(x);
     float y = 0;
-    if (readLogged(in, "y_direction", "Object::deserialize(): y_direction is %.2f", y)) {
-        const Vector velocity(direction.getX(), y);
-        const float length = velocity.getMagnitude();
-        // Two huge finite parts can still make an infinite length.
-        if (std::isfinite(length)) {
-            // As setVelocity, but a written direction keeps its last bits.
-            Vector unit = velocity;
-            if (std::fabs(length - 1) > UNIT_TOLERANCE) unit.normalize();
-            direction = unit;
-            speed = length;
+    const bool has_y =
+        readLogged(in, "y_direction", "Object::deserialize(): y_direction is %.2f", y);
+    float new_speed = 0;
+    const bool has_speed =
+        readLogged(in, "speed", "Object::deserialize(): speed is %.2f", new_speed);
+    if (has_y) {
+        const Vector written(direction.getX(), y);
+        if (has_speed) {
+            // The writer's own direction, to its last bit: normalising it
+            // again could change that.
+            direction = written;
             setModified(ObjectAttribute::DIRECTION);
-            setModified(ObjectAttribute::SPEED);
+        } else if (std::isfinite(written.getMagnitude())) {
+            // A direction alone is a velocity. Two huge finite parts can
+            // still make an infinite length.
+            setVelocity(written);
         }
     }
-    float new_speed = 0;
-    if (readLogged(in, "speed", "Object::deserialize(): speed is %.2f", new_speed)) {
+    if (has_speed) {
         speed = new_speed;
         setModified(ObjectAttribute::SPEED);
     }

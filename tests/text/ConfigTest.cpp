@@ -171,7 +171,8 @@ TEST_F(ConfigTest, CommentLineIsSkippedButBlankFirstIsNot) {
     EXPECT_EQ(config.getFrameTime(), 33);
     loadFile(" # frame_time:10,\n");
     EXPECT_EQ(config.getFrameTime(), 33); // its key is '#frame_time'
-    const zv::KeyValueList items(readFile(" # frame_time:10,\n"));
+    const std::string text = readFile(" # frame_time:10,\n");
+    const zv::KeyValueList items(text);
     EXPECT_EQ(items.value("#frame_time"), "10");
 }
 

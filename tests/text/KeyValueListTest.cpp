@@ -84,7 +84,8 @@ TEST(KeyValueList, FindsEveryKeyOfALongList) {
 // Texts that once took seconds and gigabytes: separators only, and one item
 // repeated a million times, which is kept once.
 TEST(KeyValueList, JunkTextsSplitToFewItems) {
-    const KeyValueList commas(std::string(10'000'000, ','));
+    const std::string separators(10'000'000, ',');
+    const KeyValueList commas(separators);
     EXPECT_EQ(commas.size(), 0);
     std::string repeated;
     for (int i = 0; i < 1'000'000; i++)

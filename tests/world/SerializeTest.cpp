@@ -235,6 +235,15 @@ TEST_F(SerializeTest, Deserialize_DirectionThenSpeedAndAccelerationKeysAlone) {
     // Finite parts whose length is not.
     p_o->deserialize("x_direction:3e38,y_direction:3e38,");
     EXPECT_EQ(p_o->getSpeed(), 0.5f);
+
+    // A direction without a speed is a velocity; with one, it is taken as
+    // written.
+    p_o->deserialize("x_direction:3,y_direction:4,");
+    EXPECT_EQ(p_o->getDirection(), Vector(0.6f, 0.8f));
+    EXPECT_EQ(p_o->getSpeed(), 5);
+    p_o->deserialize("x_direction:0.6000001,y_direction:0.8,speed:2,");
+    EXPECT_EQ(p_o->getDirection(), Vector(0.6000001f, 0.8f));
+    EXPECT_EQ(p_o->getSpeed(), 2);
 }
 
 TEST_F(SerializeTest, Deserialize_EmptyStringAppliesNothingFromAnEarlierParse) {
