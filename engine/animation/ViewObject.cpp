@@ -215,9 +215,10 @@ int ViewObject::deserialize(std::string str) {
     return 0;
 }
 
-bool ViewObject::writesGroup(const std::string& attr, const char* word,
+bool ViewObject::writesGroup(std::string_view attr, std::string_view word,
                              ViewObjectAttribute attribute) {
-    if (!selectsGroup(attr, word, isModified(attribute))) return false;
+    // The flag only counts for a delta: no virtual call for the others.
+    if (!selectsGroup(attr, word, attr.empty() && isModified(attribute))) return false;
     setModified(attribute, false);
     return true;
 }

@@ -29,6 +29,29 @@ bool isSeparator(char c) {
     return SEPARATORS[static_cast<unsigned char>(c)];
 }
 
+// The bytes that end a piece.
+constexpr std::array<bool, 256> pieceEnds() {
+    std::array<bool, 256> set{};
+    set[':'] = true;
+    set[','] = true;
+    return set;
+}
+constexpr std::array<bool, 256> PIECE_ENDS = pieceEnds();
+
+// Keys are short: compared a word at a time, without a call.
+bool sameKey(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    const std::size_t size = a.size();
+    if (size < 8) {
+        for (std::size_t i = 0; i < size; i++)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+    for (std::size_t i = 0; i + 8 < size; i += 8)
+        if (std::memcmp(a.data() + i, b.data() + i, 8) != 0) return false;
+    return std::memcmp(a.data() + size - 8, b.data() + size - 8, 8) == 0;
+}
+
 // Eight bytes at a time, every byte mixed in: keys from outside must not
 // pile up in a few slots. The last word overlaps the one before it, so every
 // load has a fixed size.
@@ -89,7 +112,7 @@ bool KeyValueList::addElement(const char* at, const char* end, const char*& elem
         for (; at != end && isSeparator(*at); at++)
             colon = colon || *at == ':';
         const char* piece_begin = at;
-        while (at != end && *at != ':' && *at != ',')
+        while (at != end && !PIECE_ENDS[static_cast<unsigned char>(*at)])
             at++;
         return std::string_view(piece_begin, static_cast<std::size_t>(at - piece_begin));
     };
@@ -147,7 +170,7 @@ std::size_t KeyValueList::slotOf(std::string_view key, std::uint64_t hash) const
         const std::uint64_t entry = index[slot];
         if (entry == 0) return slot;
         if ((entry & ~std::uint64_t(0xffffffffu)) == tag &&
-            keyAt(static_cast<int>((entry & 0xffffffffu) - 1)) == key)
+            sameKey(keyAt(static_cast<int>((entry & 0xffffffffu) - 1)), key))
             return slot;
     }
 }

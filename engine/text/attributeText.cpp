@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 
 #include "engine/text/readInt.h"
 
@@ -41,30 +43,69 @@ void appendKey(std::string& out, std::string_view key) {
     out += ':';
 }
 
-// "key:number," with one growth of out, not four.
-template <typename T> void appendNumberItem(std::string& out, std::string_view key, T number) {
-    // Room for the longest float ("-1.1754944e-38") and any int.
-    char digits[32];
-    const char* digits_end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+void appendEscaped(std::string& out, std::string_view text) {
+    // Runs of bytes that need no escape go in one append each.
+    for (auto at = text.begin(); at != text.end();) {
+        const auto escaped = std::find_if(at, text.end(), needsEscape);
+        out.append(at, escaped);
+        if (escaped == text.end()) return;
+        const auto byte = static_cast<unsigned char>(*escaped);
+        const char code[] = {'%', ESCAPE_DIGITS[byte >> 4], ESCAPE_DIGITS[byte & 0xf]};
+        out.append(code, sizeof code);
+        at = escaped + 1;
+    }
+}
+
+// Appends "key:value," with one growth of out.
+void appendPlainItem(std::string& out, std::string_view key, std::string_view value) {
     const std::size_t size = out.size();
-    out.resize(size + key.size() + static_cast<std::size_t>(digits_end - digits) + 2);
+    out.resize(size + key.size() + value.size() + 2);
     char* at = std::copy(key.begin(), key.end(), out.data() + size);
     *at++ = ':';
-    at = std::copy(static_cast<const char*>(digits), digits_end, at);
+    at = std::copy(value.begin(), value.end(), at);
     *at = ',';
 }
 
-void appendEscaped(std::string& out, std::string_view text) {
-    for (char c : text) {
-        if (!needsEscape(c)) {
-            out += c;
-            continue;
-        }
-        const auto byte = static_cast<unsigned char>(c);
-        out += '%';
-        out += ESCAPE_DIGITS[byte >> 4];
-        out += ESCAPE_DIGITS[byte & 0xf];
+// Room for the longest float ("-1.1754944e-38") and any int.
+constexpr std::size_t NUMBER_SIZE = 32;
+
+// The shortest text that reads back to number. Sixteenths below 4096, the
+// most common values (1, -0.5, 12.25), take a quicker way to the same text:
+// their exact decimals are their shortest, since floats there lie closer
+// together than any decimal with one digit less could.
+const char* writeNumber(char* digits, float number) {
+    constexpr float LIMIT = 4096;
+    const float sixteenths = number * 16;
+    const bool quick = number > -LIMIT && number < LIMIT &&
+                       sixteenths == static_cast<float>(static_cast<int>(sixteenths)) &&
+                       !(number == 0 && std::signbit(number));
+    if (!quick) return std::to_chars(digits, digits + NUMBER_SIZE, number).ptr;
+    const int whole_sixteenths = static_cast<int>(sixteenths);
+    char* end = digits;
+    if (whole_sixteenths < 0) *end++ = '-';
+    const int magnitude = std::abs(whole_sixteenths);
+    end = std::to_chars(end, digits + NUMBER_SIZE, magnitude / 16).ptr;
+    // A sixteenth is 0.0625: four decimals, trailing zeros dropped.
+    int decimals = magnitude % 16 * 625;
+    if (decimals == 0) return end;
+    *end++ = '.';
+    for (int place = 1000; decimals != 0; place /= 10) {
+        *end++ = static_cast<char>('0' + decimals / place);
+        decimals %= place;
     }
+    return end;
+}
+
+const char* writeNumber(char* digits, int number) {
+    return std::to_chars(digits, digits + NUMBER_SIZE, number).ptr;
+}
+
+// "key:number," written as appendPlainItem writes it.
+template <typename T> void appendNumberItem(std::string& out, std::string_view key, T number) {
+    char digits[NUMBER_SIZE];
+    const char* digits_end = writeNumber(digits, number);
+    appendPlainItem(out, key,
+                    std::string_view(digits, static_cast<std::size_t>(digits_end - digits)));
 }
 
 } // namespace
@@ -75,9 +116,7 @@ bool selectsGroup(std::string_view attr, std::string_view word, bool modified) {
 }
 
 void appendItem(std::string& out, std::string_view key, std::string_view value) {
-    appendKey(out, key);
-    out += value;
-    out += ',';
+    appendPlainItem(out, key, value);
 }
 
 void appendText(std::string& out, std::string_view key, std::string_view text) {
@@ -95,8 +134,8 @@ void appendFloat(std::string& out, std::string_view key, float number) {
 }
 
 void appendNumber(std::string& out, float number) {
-    char digits[32];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+    char digits[NUMBER_SIZE];
+    out.append(static_cast<const char*>(digits), writeNumber(digits, number));
 }
 
 void appendBool(std::string& out, std::string_view key, bool value) {

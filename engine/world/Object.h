@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <string>
+#include <string_view>
 
 #include "engine/animation/Animation.h"
 #include "engine/core/Box.h"
@@ -215,7 +216,7 @@ class Object {
     // Serialization (ObjectText.cpp): whether serialize(attr) writes a
     // group, lowering its flag if so, the writers of groups of more than one
     // item, and the readers.
-    bool writesGroup(const std::string& attr, const char* word, ObjectAttribute attribute);
+    bool writesGroup(std::string_view attr, std::string_view word, ObjectAttribute attribute);
     void writeEvents(std::string& out) const;
     void writeShape(std::string& out) const;
     void writePath(std::string& out) const;

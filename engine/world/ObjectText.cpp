@@ -205,8 +205,9 @@ void Object::readItems(const KeyValueList& items) {
     }
 }
 
-bool Object::writesGroup(const std::string& attr, const char* word, ObjectAttribute attribute) {
-    if (!selectsGroup(attr, word, isModified(attribute))) return false;
+bool Object::writesGroup(std::string_view attr, std::string_view word, ObjectAttribute attribute) {
+    // The flag only counts for a delta: no virtual call for the others.
+    if (!selectsGroup(attr, word, attr.empty() && isModified(attribute))) return false;
     setModified(attribute, false);
     return true;
 }

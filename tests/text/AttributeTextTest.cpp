@@ -2,6 +2,7 @@
 // the typed reader with its warnings.
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -71,6 +72,17 @@ TEST(AttributeText, FloatsAreWrittenShortestAndReadBackExactly) {
         std::string out;
         zv::appendNumber(out, c.number);
         EXPECT_EQ(out, c.written);
+    }
+
+    // Sixteenths take a quicker way to the same text: every one of them,
+    // and the numbers just beyond, against the library's shortest form.
+    for (int sixteenths = -70000; sixteenths <= 70000; sixteenths++) {
+        const float number = sixteenths / 16.0f;
+        char expected[32];
+        const char* end = std::to_chars(expected, expected + sizeof expected, number).ptr;
+        std::string out;
+        zv::appendNumber(out, number);
+        ASSERT_EQ(out, std::string(static_cast<const char*>(expected), end)) << number;
     }
 
     const float samples[] = {FLT_MIN, FLT_MAX, -FLT_MAX,    FLT_TRUE_MIN, 1.0f / 3,
