@@ -78,7 +78,8 @@ std::uint64_t hashOf(std::string_view key) {
     return mix(hash, word);
 }
 
-constexpr std::size_t FIRST_INDEX_SIZE = 64;
+// Room for the items of a whole object's text (about 35) without growing.
+constexpr std::size_t FIRST_INDEX_SIZE = 128;
 
 } // namespace
 

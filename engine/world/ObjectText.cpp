@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/LogManager.h"
@@ -71,6 +72,7 @@ bool readNode(std::string_view text, Vector& node) {
 // nodes before it are kept.
 std::vector<Vector> readNodes(std::string_view text) {
     std::vector<Vector> nodes;
+    nodes.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '|')));
     for (std::size_t begin = 0;;) {
         const std::size_t bar = text.find('|', begin);
         if (bar == std::string_view::npos) return nodes;
@@ -390,7 +392,7 @@ void Object::readPath(const ItemReader& in) {
     } else {
         new_path.setIndex(index);
     }
-    setPath(new_path);
+    setPath(std::move(new_path));
 }
 
 } // namespace zv
