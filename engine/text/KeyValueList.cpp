@@ -177,7 +177,14 @@ std::size_t KeyValueList::slotOf(std::string_view key, std::uint64_t hash) const
 }
 
 int KeyValueList::itemOf(std::string_view key) const {
-    return static_cast<int>(index[slotOf(key, hashOf(key))] & 0xffffffffu) - 1;
+    // Readers mostly ask for the keys in the order they were written: the
+    // item after the last one found is tried first, without hashing. Keys
+    // are distinct, so a match there is the item of the key.
+    if (next_item < items.size() && sameKey(keyAt(static_cast<int>(next_item)), key))
+        return static_cast<int>(next_item++);
+    const int item = static_cast<int>(index[slotOf(key, hashOf(key))] & 0xffffffffu) - 1;
+    if (item >= 0) next_item = static_cast<std::size_t>(item) + 1;
+    return item;
 }
 
 void KeyValueList::grow() {

@@ -73,6 +73,8 @@ class KeyValueList {
     std::vector<Item> items; // one per distinct key, first occurrence
     // Open addressing, a power of two slots of slotEntry, or 0 for none.
     std::vector<std::uint64_t> index = std::vector<std::uint64_t>(1, 0);
+    // The item after the last one found: lookups change no content.
+    mutable std::size_t next_item = 0;
 };
 
 } // namespace zv
