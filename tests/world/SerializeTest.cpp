@@ -422,6 +422,14 @@ TEST_F(SerializeTest, Deserialize_BadInputLeavesAValidObject) {
         "id:-3,altitude:99,solidness:7,shape:9,size:1,color:1,opacity:1,",
         "x_direction:inf,y_direction:-inf,speed:nan,x_acceleration:1e400,",
         "is_active:false,is_visible:maybe,type:,sprite_index:-7,",
+        // 64 KB of separators, and of one item again and again.
+        std::string(65536, ','),
+        [] {
+            std::string items;
+            while (items.size() < 65536)
+                items += "x:y,";
+            return items;
+        }(),
     };
     for (const std::string& text : texts) {
         auto p_o = new Probe;
