@@ -7,8 +7,9 @@ packages=(
   g++ make cmake pkg-config
   libsfml-dev libopenal-dev
   libgtest-dev libbenchmark-dev
-  # Benchmark anchors only: the path finding and network benchmarks link them.
-  libtcod-dev libenet-dev
+  # Benchmark anchors only: the path finding, network and serialization
+  # benchmarks link them.
+  libtcod-dev libenet-dev nlohmann-json3-dev
   clang libclang-rt-dev
   fonts-dejavu-core
   xvfb xauth xdotool imagemagick x11-utils libx11-dev

@@ -4,10 +4,9 @@
 
 #include "engine/core/LogManager.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/text/ItemReader.h"
+#include "engine/text/KeyValueList.h"
 #include "engine/text/attributeText.h"
-#include "engine/text/match.h"
-#include "engine/text/readInt.h"
-#include "engine/text/toString.h"
 
 namespace zv {
 
@@ -68,40 +67,44 @@ std::string Animation::serialize(std::string attr) {
     if (!selectsGroup(attr, "ANIMATION,", modified)) return "";
     modified = false;
     std::string out;
-    appendItem(out, "sprite_name", name);
-    appendItem(out, "sprite_index", toString(index));
-    appendItem(out, "sprite_slowdown_count", toString(slowdown_count));
+    appendText(out, "sprite_name", name);
+    appendInt(out, "sprite_index", index);
+    appendInt(out, "sprite_slowdown_count", slowdown_count);
     return out;
 }
 
 int Animation::deserialize(std::string str) {
-    // match("") would answer from the last parse, of some other string.
     if (str.empty()) return 0;
-    const LogManager& log = LogManager::getInstance();
-    match(str, "");
+    readItems(KeyValueList(str));
+    return 0;
+}
 
-    const std::string sprite_name = match("", "sprite_name");
-    if (!sprite_name.empty()) {
-        log.writeLog(20, "Animation::deserialize(): sprite_name is '%s'", sprite_name.c_str());
-        Sprite* p_sprite = ResourceManager::getInstance().getSprite(sprite_name);
-        if (p_sprite)
+void Animation::readItems(const KeyValueList& items) {
+    const LogManager& log = LogManager::getInstance();
+    const ItemReader in(items, "Animation::deserialize()");
+    std::string sprite_name;
+    if (in.text("sprite_name", sprite_name)) {
+        log.writeLog(20, "Animation::deserialize(): sprite_name is '%s'",
+                     logExcerpt(sprite_name).c_str());
+        // The empty name is an animation without a sprite.
+        Sprite* p_sprite =
+            sprite_name.empty() ? nullptr : ResourceManager::getInstance().getSprite(sprite_name);
+        if (p_sprite || sprite_name.empty())
             setSprite(p_sprite);
         else
-            log.writeLog("Animation::Match(): Sprite '%s' not found", sprite_name.c_str());
+            log.writeLog("Animation::Match(): Sprite '%s' not found",
+                         logExcerpt(sprite_name).c_str());
         setName(sprite_name);
     }
-    const std::string index_text = match("", "sprite_index");
-    if (!index_text.empty()) {
-        log.writeLog(20, "Animation::deserialize(): sprite_index is %d", readInt(index_text));
-        setIndex(readInt(index_text));
+    int number = 0;
+    if (in.integer("sprite_index", number)) {
+        log.writeLog(20, "Animation::deserialize(): sprite_index is %d", number);
+        setIndex(number);
     }
-    const std::string count_text = match("", "sprite_slowdown_count");
-    if (!count_text.empty()) {
-        log.writeLog(20, "Animation::deserialize(): sprite_slowdown_count is %d",
-                     readInt(count_text));
-        setSlowdownCount(readInt(count_text));
+    if (in.integer("sprite_slowdown_count", number)) {
+        log.writeLog(20, "Animation::deserialize(): sprite_slowdown_count is %d", number);
+        setSlowdownCount(number);
     }
-    return 0;
 }
 
 } // namespace zv

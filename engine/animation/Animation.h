@@ -12,6 +12,8 @@
 
 namespace zv {
 
+class KeyValueList;
+
 class Animation {
   public:
     /// A slowdown count that holds the current frame on screen.
@@ -53,9 +55,11 @@ class Animation {
     /// animation is modified; writing clears the flag. Else writes nothing.
     virtual std::string serialize(std::string attr = "");
     /// Reads those items back: a sprite name the ResourceManager knows shows
-    /// that sprite; an unknown one keeps the sprite but still takes the name.
-    /// The empty string changes nothing. Always 0.
+    /// that sprite, the empty name none; an unknown one keeps the sprite but
+    /// still takes the name. The empty string changes nothing. Always 0.
     virtual int deserialize(std::string str);
+    /// What deserialize does, with text already split (by Object's reader).
+    void readItems(const KeyValueList& items);
 
   private:
     void advance();

@@ -5,9 +5,9 @@
 #include "engine/core/Box.h"
 #include "engine/core/EventView.h"
 #include "engine/core/LogManager.h"
+#include "engine/text/ItemReader.h"
+#include "engine/text/KeyValueList.h"
 #include "engine/text/attributeText.h"
-#include "engine/text/match.h"
-#include "engine/text/readInt.h"
 #include "engine/text/toString.h"
 #include "engine/world/WorldManager.h"
 
@@ -158,66 +158,72 @@ std::string ViewObject::serialize(std::string attr) {
     LogManager::getInstance().writeLog(25, "ViewObject::serialize(): attr is '%s'", attr.c_str());
     std::string out = Object::serialize(attr);
     if (writesGroup(attr, "VIEW_STRING,", ViewObjectAttribute::VIEW_STRING))
-        appendItem(out, "view_string", view_string);
+        appendText(out, "view_string", view_string);
     if (writesGroup(attr, "VALUE,", ViewObjectAttribute::VALUE))
-        appendItem(out, "view_value", toString(value));
+        appendInt(out, "view_value", value);
     if (writesGroup(attr, "BORDER,", ViewObjectAttribute::BORDER))
-        appendItem(out, "view_border", toString(border));
+        appendBool(out, "view_border", border);
     if (writesGroup(attr, "COLOR,", ViewObjectAttribute::COLOR))
-        appendItem(out, "view_color", colorToString(color));
+        appendColor(out, "view_color", color);
     if (writesGroup(attr, "LOCATION,", ViewObjectAttribute::LOCATION))
-        appendItem(out, "view_location", toString(static_cast<int>(location)));
+        appendInt(out, "view_location", static_cast<int>(location));
     if (writesGroup(attr, "DRAW_VALUE,", ViewObjectAttribute::DRAW_VALUE))
-        appendItem(out, "view_draw_value", toString(draw_value));
+        appendBool(out, "view_draw_value", draw_value);
     return out;
 }
 
 int ViewObject::deserialize(std::string str) {
-    const int result = Object::deserialize(str);
-    // Object read nothing, and match("") would answer from another parse.
-    if (str.empty()) return result;
+    if (str.empty()) return 0;
+    // Split once for the object's items and the view's.
+    const KeyValueList items(str);
+    readItems(items);
     const LogManager& log = LogManager::getInstance();
+    const ItemReader in(items, "ViewObject::deserialize()");
 
-    std::string text = match("", "view_string");
-    if (!text.empty()) {
-        log.writeLog(10, "ViewObject::deserialize(): view_string is %s", text.c_str());
+    std::string text;
+    if (in.text("view_string", text)) {
+        log.writeLog(10, "ViewObject::deserialize(): view_string is %s", logExcerpt(text).c_str());
         setViewString(text);
     }
-    text = match("", "view_value");
-    if (!text.empty()) {
-        log.writeLog(10, "ViewObject::deserialize(): value is %d", readInt(text));
-        setValue(readInt(text));
+    int number = 0;
+    if (in.integer("view_value", number)) {
+        log.writeLog(10, "ViewObject::deserialize(): value is %d", number);
+        setValue(number);
     }
-    text = match("", "view_border");
-    if (!text.empty()) {
-        log.writeLog(10, "ViewObject::deserialize(): border is %s", text.c_str());
-        setBorder(readBool(text));
+    // The border is taken as it stands; the location read below, or the
+    // named one there is, then places the object.
+    bool flag = false;
+    const bool border_changed = in.flag("view_border", flag) && flag != border;
+    if (border_changed) {
+        log.writeLog(10, "ViewObject::deserialize(): border is %s", flag ? "true" : "false");
+        border = flag;
+        setModified(ViewObjectAttribute::BORDER);
     }
-    text = match("", "view_color");
-    if (!text.empty()) {
+    if (in.text("view_color", text) && !text.empty()) {
         log.writeLog(10, "ViewObject::deserialize(): color is %d",
                      static_cast<int>(readColor(text)));
         setColor(readColor(text));
     }
-    readLocation(match("", "view_location"));
-    text = match("", "view_draw_value");
-    if (!text.empty()) {
-        log.writeLog(10, "ViewObject::deserialize(): draw_value is %s", text.c_str());
-        setDrawValue(readBool(text));
+    if (in.integer("view_location", number))
+        readLocation(number);
+    else if (border_changed && location != UNDEFINED_LOCATION)
+        setLocation(location);
+    if (in.flag("view_draw_value", flag)) {
+        log.writeLog(10, "ViewObject::deserialize(): draw_value is %s", flag ? "true" : "false");
+        setDrawValue(flag);
     }
-    return result;
+    return 0;
 }
 
-bool ViewObject::writesGroup(const std::string& attr, const char* word,
+bool ViewObject::writesGroup(std::string_view attr, std::string_view word,
                              ViewObjectAttribute attribute) {
-    if (!selectsGroup(attr, word, isModified(attribute))) return false;
+    // The flag only counts for a delta: no virtual call for the others.
+    if (!selectsGroup(attr, word, attr.empty() && isModified(attribute))) return false;
     setModified(attribute, false);
     return true;
 }
 
-void ViewObject::readLocation(const std::string& text) {
-    if (text.empty()) return;
-    const int number = readInt(text);
+void ViewObject::readLocation(int number) {
     LogManager::getInstance().writeLog(10, "ViewObject::deserialize(): location is %d", number);
     // An explicit position is written as UNDEFINED_LOCATION: the position
     // read before stands, and only the named location is forgotten.

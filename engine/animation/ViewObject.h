@@ -7,6 +7,7 @@
 /// equals the label. Lives in the world like any other object.
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Vector.h"
 #include "engine/display/Color.h"
@@ -100,8 +101,8 @@ class ViewObject : public Object {
 
   private:
     // Whether serialize(attr) writes a view group, lowering its flag if so.
-    bool writesGroup(const std::string& attr, const char* word, ViewObjectAttribute attribute);
-    void readLocation(const std::string& text);
+    bool writesGroup(std::string_view attr, std::string_view word, ViewObjectAttribute attribute);
+    void readLocation(int number);
 
     std::string view_string;
     int value = 0;

@@ -9,7 +9,8 @@
 #include <new>
 
 #include "engine/core/LogManager.h"
-#include "engine/text/match.h"
+#include "engine/text/KeyValueList.h"
+#include "engine/text/attributeText.h"
 #include "engine/text/toString.h"
 
 namespace zv {
@@ -41,13 +42,20 @@ std::string notANumber(const char* key, const std::string& value, const std::str
                   previous.c_str());
 }
 
-// Each setter below receives a non-empty value. It answers the empty string
-// when it took the value, else the warning for it; the setting then stays as
-// it was.
+// Each setter below receives a non-empty value. It answers the warning for
+// it, or the empty string when there is nothing to say. A setting whose value
+// is refused stays as it was.
+
+// The warning for text after a number that was taken, or "".
+std::string afterNumber(const char* key, const std::string& value, const char* start,
+                        const char* end) {
+    if (end == start + value.size()) return "";
+    return ignoredTextWarning("loadConfig()", key, value, static_cast<std::size_t>(end - start));
+}
 
 // A whole number read as atoi reads it (leading blanks, a sign, the digits up
-// to the first other character: '33ms' is 33), but text that does not start
-// with one is no number at all.
+// to the first other character: '33ms' is 33, with a warning for 'ms'), but
+// text that does not start with one is no number at all.
 std::string setIntIn(const char* key, const std::string& value, int& setting, long long min,
                      long long max) {
     const char* start = value.c_str();
@@ -58,7 +66,7 @@ std::string setIntIn(const char* key, const std::string& value, int& setting, lo
         return format("loadConfig(): Warning! %s must be %lld to %lld, keeping %d", key, min, max,
                       setting);
     setting = static_cast<int>(number);
-    return "";
+    return afterNumber(key, value, start, end);
 }
 
 template <int MIN, int MAX>
@@ -81,7 +89,7 @@ std::string setFontScale(const char* key, const std::string& value, float& setti
         return format("loadConfig(): Warning! %s must be above 0 and at most %g, keeping %g", key,
                       static_cast<double>(MAX_FONT_SCALE), static_cast<double>(setting));
     setting = static_cast<float>(scale);
-    return "";
+    return afterNumber(key, value, start, end);
 }
 
 std::string setString(const char*, const std::string& value, std::string& setting) {
@@ -165,14 +173,12 @@ void Config::loadConfig(std::string config) {
     if (config.empty()) config = readConfig();
     // The first of two equal keys wins: the command line goes first.
     config_string = command_line + config;
-    // With no text there is nothing to read: looking up keys now would read
-    // whatever table an earlier, unrelated match() call left behind.
-    if (config_string.empty()) return;
-    match(config_string, "");
+    // One pass over the text for every key.
+    const KeyValueList items(config_string);
 
     // An absent key or an empty value keeps the setting as it is.
-    const auto read = [this](const char* key, auto set, auto& setting) {
-        const std::string value = lookUp(key);
+    const auto read = [this, &items](const char* key, auto set, auto& setting) {
+        const std::string value(items.value(key));
         if (value.empty()) return;
         const std::string warning = set(key, value, setting);
         if (!warning.empty()) warn(warning);
@@ -240,10 +246,6 @@ void Config::reset() {
     // to the instance stay valid.
     this->~Config();
     new (this) Config();
-}
-
-std::string Config::lookUp(std::string key) const {
-    return match(config_string, key);
 }
 
 void Config::warn(const std::string& warning) {

@@ -3,7 +3,9 @@
 /// The engine's start-up settings, read once from "zv-config.txt" (or the file
 /// named by ZORVANE_CONFIG) as a key-value list, or given as text. Every number
 /// has a range; a value outside it, or text that is no number, is refused with
-/// a warning and the setting keeps its previous value.
+/// a warning and the setting keeps its previous value. A number followed by
+/// other text (a missing comma joins the next line to it) is taken, and the
+/// text named in a warning. The text is split once for all the keys.
 
 #include <string>
 #include <utility>
@@ -102,7 +104,6 @@ class Config {
   private:
     Config() = default;
 
-    std::string lookUp(std::string key) const;
     // Writes a warning, and keeps it for the log while the log is not open.
     void warn(const std::string& warning);
     // Settings whose limits depend on other settings, checked once all are read.

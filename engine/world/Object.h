@@ -6,7 +6,9 @@
 /// WorldManager::markForDelete. Positions and boxes are in world units
 /// (cells), speeds in cells per step.
 
+#include <climits>
 #include <string>
+#include <string_view>
 
 #include "engine/animation/Animation.h"
 #include "engine/core/Box.h"
@@ -17,10 +19,13 @@
 namespace zv {
 
 class Event;
+class ItemReader;
+class KeyValueList;
 class PathFind;
 
-/// How an object takes part in collisions.
-enum Solidness {
+/// How an object takes part in collisions. A fixed underlying type: any int
+/// read from text is a Solidness, and setSolidness refuses the others.
+enum Solidness : int {
     HARD,     ///< collides and blocks
     SOFT,     ///< collides but does not block
     SPECTRAL, ///< never collides
@@ -52,6 +57,11 @@ constexpr int ATTRIBUTE_COUNT = 18;
 /// An object registers for at most this many event types.
 constexpr int MAX_OBJ_EVENTS = 100;
 
+/// The largest id deserialize takes. Ids read from outside stay in the
+/// lower half of the int range, so however far they push the id counter,
+/// later objects still get ids of their own.
+constexpr int MAX_READ_ID = INT_MAX / 2;
+
 /// Drawing layers: MIN_ALTITUDE is drawn first, MAX_ALTITUDE last.
 constexpr int MIN_ALTITUDE = 0;
 constexpr int MAX_ALTITUDE = 4;
@@ -80,10 +90,17 @@ class Object {
     /// Writes attribute groups as "key:value," items. attr "" writes the groups
     /// modified since they were last written, "ALL" every group, any other attr
     /// the groups whose word ("POSITION,") occurs in it. Writing a group lowers
-    /// its modified flag.
+    /// its modified flag. Values read back exactly: text is escaped, floats
+    /// are written in full (see attributeText.h).
     virtual std::string serialize(std::string attr = "");
-    /// Reads what serialize wrote; absent keys leave their attributes as they
-    /// are, and the empty string changes nothing. Always 0.
+    /// Reads what serialize wrote, in one pass over str; absent keys leave
+    /// their attributes as they are, and the empty string changes nothing.
+    /// Values that cannot be taken (not finite, out of range) are refused
+    /// with a warning. An id is taken even when another live object holds
+    /// it: the two then share it (a copy kept in step with an object
+    /// elsewhere carries that object's id; the engine finds no object by
+    /// id), and the counter moves past it as setId does. An id outside 0 to
+    /// MAX_READ_ID is refused. Always 0.
     virtual int deserialize(std::string str);
 
     /// Whether any attribute, or the given one, changed since last cleared.
@@ -96,6 +113,9 @@ class Object {
     std::string getType() const { return type; }
     bool isActive() const { return is_active; }
     bool isVisible() const { return is_visible; }
+    /// The collision box, relative to the position. A new object's is
+    /// 0.99 x 0.99 cells with its corner at (-0.5, -0.5): just under one
+    /// cell, about centred on the position (setSprite gives the sprite's).
     Box getBox() const { return box; }
     Vector getPosition() const { return position; }
     /// Direction and speed (cells per step) make up the velocity.
@@ -107,6 +127,7 @@ class Object {
     /// Drawing layer, MIN_ALTITUDE to MAX_ALTITUDE: higher layers are drawn over
     /// lower ones.
     int getAltitude() const { return altitude; }
+    /// HARD for a new object.
     Solidness getSolidness() const { return solidness; }
     /// HARD or SOFT.
     bool isSolid() const;
@@ -134,8 +155,8 @@ class Object {
     int setVisible(bool visible = true);
     /// -1 (and a log line) outside MIN_ALTITUDE..MAX_ALTITUDE.
     int setAltitude(int new_altitude);
-    /// A Solidness value; -1 (and a log line) for any other.
-    int setSolidness(int new_solidness);
+    /// HARD, SOFT or SPECTRAL; -1 (and a log line) for any other value.
+    int setSolidness(Solidness new_solidness);
     /// The collision box, in cells relative to the position.
     void setBox(Box new_box);
     /// Direction and speed from a velocity in cells per step.
@@ -185,6 +206,9 @@ class Object {
     /// construction took back to the counter. Call it in the constructor,
     /// before any other object is made.
     static void giveBackId();
+    /// What deserialize does with text already split: derived classes that
+    /// read items of their own split the text once and read both.
+    void readItems(const KeyValueList& items);
 
   private:
     // Points the direction at the current path node, keeping the speed.
@@ -193,17 +217,21 @@ class Object {
     // deletes it.
     void discardPathFind();
 
-    // Serialization: whether serialize(attr) writes a group, lowering its
-    // flag if so, and the readers of the groups of more than one item.
-    bool writesGroup(const std::string& attr, const char* word, ObjectAttribute attribute);
+    // Serialization (ObjectText.cpp): whether serialize(attr) writes a
+    // group, lowering its flag if so, the writers of groups of more than one
+    // item, and the readers.
+    bool writesGroup(std::string_view attr, std::string_view word, ObjectAttribute attribute);
     void writeEvents(std::string& out) const;
-    void readEvents();
-    void readBox();
-    void readPosition();
-    void readVelocity();
-    void readAcceleration();
-    void readShape();
-    void readPath(const std::string& str);
+    void writeShape(std::string& out) const;
+    void writePath(std::string& out) const;
+    void readId(const ItemReader& in);
+    void readEvents(const ItemReader& in);
+    void readBox(const ItemReader& in);
+    void readPosition(const ItemReader& in);
+    void readVelocity(const ItemReader& in);
+    void readAcceleration(const ItemReader& in);
+    void readShape(const ItemReader& in);
+    void readPath(const ItemReader& in);
 
     int id;
     std::string type = "(Undefined)";

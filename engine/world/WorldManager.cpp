@@ -153,6 +153,14 @@ ObjectList WorldManager::getCollisions(const Object* p_o, Vector where) const {
 }
 
 int WorldManager::moveObject(Object* p_o, Vector where) {
+    // A speed too large for a float would carry the object to infinity,
+    // where no box test or written position means anything.
+    if (!std::isfinite(where.getX()) || !std::isfinite(where.getY())) {
+        LogManager::getInstance().writeLog(
+            "WorldManager::moveObject(): Warning! Object %d not moved to (%g, %g).", p_o->getId(),
+            static_cast<double>(where.getX()), static_cast<double>(where.getY()));
+        return -1;
+    }
     if (p_o->isSolid()) {
         ObjectList collisions = getCollisions(p_o, where);
         if (!collisions.isEmpty() && p_o->getSolidness() == HARD && p_o->getAvoidCollisions() &&

@@ -168,5 +168,53 @@ TEST_F(ViewObjectSerializeTest, RoundTrip_AllGivesAFreshViewObjectTheSameView) {
     }
 }
 
+TEST_F(ViewObjectSerializeTest, RoundTrip_ViewStringsAndColoursComeBackExactly) {
+    const std::string texts[] = {"Score: 10",   "Lives, left",         "Player 1", "100%",
+                                 "caf\xc3\xa9", "Bob,view_value:9999", "",         "Score"};
+    const Color colors[] = {RED, WHITE, CUSTOM, static_cast<Color>(42)};
+    for (const std::string& text : texts) {
+        for (Color color : colors) {
+            SCOPED_TRACE(text + " " + std::to_string(color));
+            auto p_from = new ViewObject;
+            p_from->setViewString(text);
+            p_from->setValue(5);
+            p_from->setColor(color);
+            const std::string written = p_from->serialize("ALL");
+            auto p_to = new ViewObject;
+            p_to->deserialize(written);
+            EXPECT_EQ(p_to->getViewString(), text);
+            EXPECT_EQ(p_to->getValue(), 5);
+            EXPECT_EQ(p_to->getColor(), color);
+            EXPECT_EQ(p_to->serialize("ALL").substr(written.find(",is_active:")),
+                      written.substr(written.find(",is_active:")));
+            world.markForDelete(p_from);
+            world.markForDelete(p_to);
+            world.update();
+        }
+    }
+    ViewObject* p_view = quietScore();
+    p_view->setViewString("Lives");
+    EXPECT_EQ(p_view->serialize(), "view_string:Lives,");
+}
+
+// An explicit position without a border, where a fresh view object's named
+// location would be with one: the border read must not move it.
+TEST_F(ViewObjectSerializeTest, RoundTrip_BorderReadKeepsAnExplicitPosition) {
+    auto p_from = new ViewObject;
+    p_from->setBorder(false);
+    p_from->setPosition(Vector(40, 1));
+    auto p_to = new ViewObject;
+    p_to->deserialize(p_from->serialize("ALL"));
+    EXPECT_EQ(p_to->getPosition(), Vector(40, 1));
+    EXPECT_EQ(p_to->getLocation(), UNDEFINED_LOCATION);
+    EXPECT_FALSE(p_to->getBorder());
+
+    // Without a location item the border still moves a named location.
+    auto p_named = new ViewObject;
+    p_named->deserialize("view_border:false,");
+    EXPECT_EQ(p_named->getPosition(), Vector(40, 0));
+    EXPECT_EQ(p_named->getLocation(), TOP_CENTER);
+}
+
 } // namespace
 } // namespace zv

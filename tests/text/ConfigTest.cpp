@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/text/Config.h"
+#include "engine/text/KeyValueList.h"
 #include "engine/text/match.h"
 #include "support/LogCapture.h"
 #include "support/TempFile.h"
@@ -97,10 +98,54 @@ TEST_F(ConfigTest, FileLinesAreJoinedIntoOneList) {
     EXPECT_EQ(config.getWindowTitle(), "MyGame");
 }
 
-TEST_F(ConfigTest, LineWithoutCommaSwallowsTheNextItem) {
+TEST_F(ConfigTest, LineWithoutCommaSwallowsTheNextItemWithAWarning) {
+    struct Case {
+        std::string file;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"frame_time:16\nfont_scale:1.5,\n",
+         "loadConfig(): Warning! frame_time '16font_scale': ignored 'font_scale' after the "
+         "number"},
+        {"window_horizontal_pixels:800\nwindow_vertical_pixels:600,\n",
+         "loadConfig(): Warning! window_horizontal_pixels '800window_vertical_pixels': ignored "
+         "'window_vertical_pixels' after the number"},
+        {"font_scale:1.5x,\n", "loadConfig(): Warning! font_scale '1.5x': ignored 'x' after the "
+                               "number"},
+        // A NUL ends no number early and is shown in the log.
+        {std::string("frame_time:3\0 3,\n", 17),
+         "loadConfig(): Warning! frame_time '3\\x003': ignored '\\x003' after the number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        config.reset();
+        LogCapture log;
+        loadFile(c.file);
+        EXPECT_EQ(log.messages(), std::vector<std::string>{c.warning});
+    }
     loadFile("frame_time:16\nfont_scale:1.5,\n");
     EXPECT_EQ(config.getFrameTime(), 16); // read from '16font_scale'
     EXPECT_EQ(config.getFontScale(), 2.0f);
+    loadFile("window_horizontal_pixels:800\nwindow_vertical_pixels:600,\n");
+    EXPECT_EQ(config.getWindowHorizontalPixels(), 800);
+    EXPECT_EQ(config.getWindowVerticalPixels(), 768);
+    loadFile(std::string("frame_time:3\0 3,\n", 17));
+    EXPECT_EQ(config.getFrameTime(), 3);
+}
+
+// The text is split once, however long it is and however many items it
+// holds, and every key is read from that one split.
+TEST_F(ConfigTest, HugeTextsAreReadInOnePass) {
+    std::string title(10'000'000, 'T');
+    config.loadConfig("window_title:" + title + ",frame_time:7,");
+    EXPECT_EQ(config.getWindowTitle(), title);
+    EXPECT_EQ(config.getFrameTime(), 7);
+
+    std::string items;
+    for (int i = 0; i < 1'000'000; i++)
+        items += "x:y,";
+    config.loadConfig(items + "frame_time:8," + std::string(1'000'000, ','));
+    EXPECT_EQ(config.getFrameTime(), 8);
 }
 
 TEST_F(ConfigTest, ReadConfigDropsCommentsEmptyLinesAndOneCarriageReturn) {
@@ -128,7 +173,9 @@ TEST_F(ConfigTest, CommentLineIsSkippedButBlankFirstIsNot) {
     EXPECT_EQ(config.getFrameTime(), 33);
     loadFile(" # frame_time:10,\n");
     EXPECT_EQ(config.getFrameTime(), 33); // its key is '#frame_time'
-    EXPECT_EQ(zv::match("", "#frame_time"), "10");
+    const std::string text = readFile(" # frame_time:10,\n");
+    const zv::KeyValueList items(text);
+    EXPECT_EQ(items.value("#frame_time"), "10");
 }
 
 TEST_F(ConfigTest, CrLfFileReadsLikeLfFile) {
@@ -173,7 +220,8 @@ TEST_F(ConfigTest, NumbersAreReadLikeAtoiButTextThatIsNoNumberIsRefused) {
         const char* warning; // nullptr: none
     };
     const Case cases[] = {
-        {"random_seed:33ms,", 33, nullptr},
+        {"random_seed:33ms,", 33,
+         "loadConfig(): Warning! random_seed '33ms': ignored 'ms' after the number"},
         {"random_seed:-7,", -7, nullptr},
         {"random_seed:2147483647,", INT_MAX, nullptr},
         {"random_seed:-2147483648,", INT_MIN, nullptr},

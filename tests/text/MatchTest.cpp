@@ -67,14 +67,13 @@ TEST(Match, TracesAtLevels25And28) {
     match(",,a:1,,", "a");
     const char* lines[] = {
         "match(\",,a:1,,\", \"a\")",
-        "match(): number of elements allocated is 5",
         "\titem number 0",
         "\tkey a",
         "\tval 1",
         "match(): parsed.",
         "\t0  a : 1",
         "match(): Looking for match 'a' among 1 items.",
-        "match(): 0: a == a?",
+        "match(): found a",
     };
     for (const char* line : lines)
         EXPECT_TRUE(log.contains(line)) << line;
@@ -92,7 +91,7 @@ TEST(Match, TraceLevelsAreHonoured) {
         LogCapture log(c.log_level);
         match("a:1", "a");
         EXPECT_EQ(log.contains("match(): Looking for match 'a' among 1 items."), c.level_25_shown);
-        EXPECT_EQ(log.contains("match(): 0: a == a?"), c.level_28_shown);
+        EXPECT_EQ(log.contains("match(): found a"), c.level_28_shown);
     }
 }
 

@@ -258,7 +258,7 @@ class CollisionIndexTest : public ::testing::Test {
             Body* p_body = living[pick(static_cast<int>(living.size()))];
             switch (pick(5)) {
             case 0:
-                p_body->setSolidness(pick(3));
+                p_body->setSolidness(static_cast<Solidness>(pick(3)));
                 break;
             case 1:
                 p_body->setBox(BOXES[pick(BOX_KINDS)]);

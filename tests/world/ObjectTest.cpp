@@ -59,9 +59,9 @@ TEST_F(ObjectTest, Setters_RefuseValuesOutOfRangeWithTheirLine) {
          "Object::setAltitude(): Altitude 5 not in range [0,4].  Ignored."},
         {[](Object& o) { return o.setAltitude(-1); },
          "Object::setAltitude(): Altitude -1 not in range [0,4].  Ignored."},
-        {[](Object& o) { return o.setSolidness(3); },
+        {[](Object& o) { return o.setSolidness(static_cast<Solidness>(3)); },
          "Object::setSolidness(): Solidness 3 not one of HARD, SOFT or SPECTRAL."},
-        {[](Object& o) { return o.setSolidness(-1); },
+        {[](Object& o) { return o.setSolidness(static_cast<Solidness>(-1)); },
          "Object::setSolidness(): Solidness -1 not one of HARD, SOFT or SPECTRAL."},
     };
     auto p_o = new Probe;

@@ -2,6 +2,7 @@
 // writes (delta, "ALL", selection), what reading applies, the faults of
 // outside text, and round trips into a fresh object.
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -234,6 +235,15 @@ TEST_F(SerializeTest, Deserialize_DirectionThenSpeedAndAccelerationKeysAlone) {
     // Finite parts whose length is not.
     p_o->deserialize("x_direction:3e38,y_direction:3e38,");
     EXPECT_EQ(p_o->getSpeed(), 0.5f);
+
+    // A direction without a speed is a velocity; with one, it is taken as
+    // written.
+    p_o->deserialize("x_direction:3,y_direction:4,");
+    EXPECT_EQ(p_o->getDirection(), Vector(0.6f, 0.8f));
+    EXPECT_EQ(p_o->getSpeed(), 5);
+    p_o->deserialize("x_direction:0.6000001,y_direction:0.8,speed:2,");
+    EXPECT_EQ(p_o->getDirection(), Vector(0.6000001f, 0.8f));
+    EXPECT_EQ(p_o->getSpeed(), 2);
 }
 
 TEST_F(SerializeTest, Deserialize_EmptyStringAppliesNothingFromAnEarlierParse) {
@@ -303,7 +313,7 @@ TEST_F(SerializeTest, Deserialize_PathReadsTheWrittenNodesBack) {
         {std::string("path:1 2|3 4\0 9|,", 17),
          {Vector(1, 2)},
          0,
-         "Object::deserialize(): malformed node 3 4  9|."},
+         "Object::deserialize(): malformed node 3 4\\x00 9|."},
         // Text after the last '|' is no node.
         {"path:1 2|3 4,", {Vector(1, 2)}, 0, ""},
         // An index out of range starts the path from its first node.
@@ -412,6 +422,14 @@ TEST_F(SerializeTest, Deserialize_BadInputLeavesAValidObject) {
         "id:-3,altitude:99,solidness:7,shape:9,size:1,color:1,opacity:1,",
         "x_direction:inf,y_direction:-inf,speed:nan,x_acceleration:1e400,",
         "is_active:false,is_visible:maybe,type:,sprite_index:-7,",
+        // 64 KB of separators, and of one item again and again.
+        std::string(65536, ','),
+        [] {
+            std::string items;
+            while (items.size() < 65536)
+                items += "x:y,";
+            return items;
+        }(),
     };
     for (const std::string& text : texts) {
         auto p_o = new Probe;
@@ -480,6 +498,175 @@ TEST_F(SerializeTest, RoundTrip_AllReadIntoAFreshObjectGivesTheSameAttributes) {
     // Read values raise the flags their setters raise; the reader's own
     // text, written again, reads the same.
     EXPECT_EQ(p_to->serialize("ALL"), p_from->serialize("ALL"));
+}
+
+// Text a player types, and text made to look like more items.
+const std::string AWKWARD_TEXTS[] = {
+    "Score: 10",
+    "Lives, left",
+    "Space Ship",
+    "Player 1",
+    "my ship",
+    "100%",
+    "%41",
+    "tab\there",
+    "line\r\n",
+    "caf\xc3\xa9 \xe2\x9c\x93",
+    std::string("nul\0in", 6),
+    "Bob,altitude:4,solidness:2",
+    "x:,::,y",
+    "",
+    "Saucer",
+};
+
+TEST_F(SerializeTest, RoundTrip_EveryTextAttributeComesBackByteForByte) {
+    for (const std::string& text : AWKWARD_TEXTS) {
+        SCOPED_TRACE(text);
+        auto p_from = new Probe;
+        p_from->setType(text);
+        Animation animation;
+        animation.setName(text);
+        p_from->setAnimation(animation, false);
+        ASSERT_EQ(p_from->registerInterest(text + "!"), 0);
+        const std::string written = p_from->serialize("ALL");
+
+        auto p_to = new Probe;
+        p_to->deserialize(written);
+        EXPECT_EQ(p_to->getType(), text);
+        EXPECT_EQ(p_to->getAnimation().getName(), text);
+        EXPECT_EQ(p_to->serialize("EVENTS,"), p_from->serialize("EVENTS,"));
+        EXPECT_EQ(p_to->serialize("ALL"), written);
+        remove({p_from, p_to});
+    }
+    // Plain words are written as they always were.
+    Probe* p_o = quiet();
+    p_o->setType("Saucer");
+    EXPECT_EQ(p_o->serialize(), "type:Saucer,");
+}
+
+// Values that reach the text must not become items of their own: these
+// arrived as altitude 4 and SPECTRAL when text was written raw.
+TEST_F(SerializeTest, Deserialize_TextValuesCannotInjectItems) {
+    auto p_from = new Probe;
+    p_from->setType("Bob,altitude:4,solidness:2");
+    Animation animation;
+    animation.setName("x,sprite_index:7");
+    p_from->setAnimation(animation, false);
+    const std::string written = p_from->serialize("TYPE,ANIMATION,");
+    EXPECT_EQ(written, "type:Bob%2Caltitude%3A4%2Csolidness%3A2,sprite_name:x%2Csprite_index%3A7,"
+                       "sprite_index:0,sprite_slowdown_count:0,");
+
+    auto p_to = new Probe;
+    p_to->deserialize(written);
+    EXPECT_EQ(p_to->getType(), "Bob,altitude:4,solidness:2");
+    EXPECT_EQ(p_to->getAltitude(), 2);
+    EXPECT_EQ(p_to->getSolidness(), HARD);
+    EXPECT_EQ(p_to->getAnimation().getIndex(), 0);
+}
+
+TEST_F(SerializeTest, RoundTrip_FloatsComeBackExactly) {
+    const float numbers[] = {100000.5f, 12345678, 0.1234567f, 1.0f / 3, -7.0e-20f, 3.0e38f};
+    for (float number : numbers) {
+        SCOPED_TRACE(number);
+        auto p_from = new Probe;
+        p_from->setPosition(Vector(number, -number));
+        p_from->setBox(Box(Vector(number, 0.1f), 0.3f, number > 0 ? number : 1));
+        p_from->setAcceleration(Vector(number, 0));
+        p_from->setPath(Path({Vector(number, number)}));
+        auto p_to = new Probe;
+        p_to->deserialize(p_from->serialize("ALL"));
+        EXPECT_EQ(p_to->getPosition(), p_from->getPosition());
+        EXPECT_EQ(p_to->getBox(), p_from->getBox());
+        EXPECT_EQ(p_to->getAcceleration(), p_from->getAcceleration());
+        EXPECT_EQ(p_to->getPath().getNodes(), p_from->getPath().getNodes());
+        EXPECT_EQ(p_to->serialize("ALL"), p_from->serialize("ALL"));
+        remove({p_from, p_to});
+    }
+    // A velocity keeps the last bits of its direction too.
+    auto p_from = new Probe;
+    p_from->setVelocity(Vector(0.3f, -0.7f));
+    auto p_to = new Probe;
+    p_to->deserialize(p_from->serialize("ALL"));
+    EXPECT_EQ(p_to->getDirection(), p_from->getDirection());
+    EXPECT_EQ(p_to->getSpeed(), p_from->getSpeed());
+
+    // The six-digit form written before still reads.
+    p_to->deserialize("pos-x:1.23457e+06,pos-y:0.333333,");
+    EXPECT_EQ(p_to->getPosition(), Vector(1234570, 0.333333f));
+}
+
+TEST_F(SerializeTest, RoundTrip_CustomShapeColourKeepsItsBytes) {
+    auto p_from = new Probe;
+    Shape shape;
+    shape.setType(SQUARE);
+    shape.setColor(200, 100, 50);
+    p_from->setShape(shape);
+    const std::string written = p_from->serialize("SHAPE,");
+    EXPECT_NE(written.find(",color:#c86432,"), std::string::npos) << written;
+
+    auto p_to = new Probe;
+    p_to->deserialize(written);
+    const Shape read = p_to->getShape();
+    EXPECT_EQ(read.getColor(), CUSTOM);
+    EXPECT_EQ(read.getRed(), 200);
+    EXPECT_EQ(read.getGreen(), 100);
+    EXPECT_EQ(read.getBlue(), 50);
+}
+
+TEST_F(SerializeTest, Deserialize_IdsOutsideTheReadRangeAreRefusedAndLaterIdsStayFresh) {
+    const std::string refused[] = {"99999999999999", "2147483647", "1073741824", "-5"};
+    for (const std::string& id : refused) {
+        SCOPED_TRACE(id);
+        log.clear();
+        auto p_o = new Probe;
+        const int before = p_o->getId();
+        p_o->deserialize("id:" + id + ",");
+        EXPECT_EQ(p_o->getId(), before);
+        EXPECT_TRUE(log.mentions("Warning!"));
+        auto p_next = new Probe;
+        EXPECT_EQ(p_next->getId(), before + 1);
+        remove({p_o, p_next});
+    }
+}
+
+// A copy kept in step carries its original's id, even beside that original.
+TEST_F(SerializeTest, Deserialize_IdOfAnotherLiveObjectIsSharedAndNeverHandedOutAgain) {
+    auto p_original = new Probe;
+    auto p_copy = new Probe;
+    p_copy->deserialize(p_original->serialize("ID,"));
+    EXPECT_EQ(p_copy->getId(), p_original->getId());
+    EXPECT_FALSE(log.mentions("Warning!"));
+    EXPECT_EQ(world.getAllObjects().getCount(), 2);
+
+    p_copy->deserialize("id:" + std::to_string(p_copy->getId() + 50) + ",");
+    auto p_later = new Probe;
+    EXPECT_EQ(p_later->getId(), p_original->getId() + 51);
+}
+
+TEST_F(SerializeTest, Deserialize_TextAfterANumberIsIgnoredWithAWarning) {
+    auto p_o = new Probe;
+    p_o->deserialize("altitude:3x,pos-x:5\t6,pos-y:1.5.5,");
+    EXPECT_EQ(p_o->getAltitude(), 3);
+    EXPECT_EQ(p_o->getPosition(), Vector(56, 1.5f));
+    EXPECT_TRUE(log.contains(
+        "Object::deserialize(): Warning! altitude '3x': ignored 'x' after the number"));
+    EXPECT_TRUE(log.contains(
+        "Object::deserialize(): Warning! pos-y '1.5.5': ignored '.5' after the number"));
+}
+
+// An object sped beyond what a float holds stops short of infinity, and
+// what it writes can still be read.
+TEST_F(SerializeTest, World_NeverMovesAnObjectToANonFinitePosition) {
+    auto p_o = new Probe;
+    p_o->deserialize("speed:3e38,x_direction:1,y_direction:1,");
+    ASSERT_EQ(p_o->getSpeed(), 3e38f);
+    for (int step = 0; step < 5; step++)
+        world.update();
+    EXPECT_TRUE(std::isfinite(p_o->getPosition().getX()));
+    EXPECT_TRUE(std::isfinite(p_o->getPosition().getY()));
+    EXPECT_TRUE(log.mentions("WorldManager::moveObject(): Warning! Object"));
+    const std::string written = p_o->serialize("ALL");
+    EXPECT_EQ(written.find("inf"), std::string::npos) << written;
 }
 
 TEST_F(SerializeTest, Particle_WarnsAndWritesOnlyItsObjectPart) {
