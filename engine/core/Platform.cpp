@@ -71,6 +71,10 @@ void clearStopRequest() {
     stop_requested = 0;
 }
 
+void requestStop() {
+    stop_requested = 1;
+}
+
 void keepFreedMemoryForReuse() {
 #ifdef __GLIBC__
     // Trim the heap only when this much lies free at its top.
@@ -102,32 +106,58 @@ KeySym keySymbol(sf::Keyboard::Key key) {
     if (key >= sf::Keyboard::F1 && key <= sf::Keyboard::F15)
         return XK_F1 + (key - sf::Keyboard::F1);
     switch (key) {
-    case sf::Keyboard::Escape: return XK_Escape;
-    case sf::Keyboard::LControl: return XK_Control_L;
-    case sf::Keyboard::LShift: return XK_Shift_L;
-    case sf::Keyboard::RControl: return XK_Control_R;
-    case sf::Keyboard::RShift: return XK_Shift_R;
-    case sf::Keyboard::Semicolon: return XK_semicolon;
-    case sf::Keyboard::Comma: return XK_comma;
-    case sf::Keyboard::Period: return XK_period;
-    case sf::Keyboard::Quote: return XK_apostrophe;
-    case sf::Keyboard::Slash: return XK_slash;
-    case sf::Keyboard::Backslash: return XK_backslash;
-    case sf::Keyboard::Tilde: return XK_grave;
-    case sf::Keyboard::Equal: return XK_equal;
-    case sf::Keyboard::Space: return XK_space;
-    case sf::Keyboard::Enter: return XK_Return;
-    case sf::Keyboard::Backspace: return XK_BackSpace;
-    case sf::Keyboard::Tab: return XK_Tab;
-    case sf::Keyboard::Add: return XK_KP_Add;
-    case sf::Keyboard::Subtract: return XK_KP_Subtract;
-    case sf::Keyboard::Multiply: return XK_KP_Multiply;
-    case sf::Keyboard::Left: return XK_Left;
-    case sf::Keyboard::Right: return XK_Right;
-    case sf::Keyboard::Up: return XK_Up;
-    case sf::Keyboard::Down: return XK_Down;
-    case sf::Keyboard::Pause: return XK_Pause;
-    default: return NoSymbol;
+    case sf::Keyboard::Escape:
+        return XK_Escape;
+    case sf::Keyboard::LControl:
+        return XK_Control_L;
+    case sf::Keyboard::LShift:
+        return XK_Shift_L;
+    case sf::Keyboard::RControl:
+        return XK_Control_R;
+    case sf::Keyboard::RShift:
+        return XK_Shift_R;
+    case sf::Keyboard::Semicolon:
+        return XK_semicolon;
+    case sf::Keyboard::Comma:
+        return XK_comma;
+    case sf::Keyboard::Period:
+        return XK_period;
+    case sf::Keyboard::Quote:
+        return XK_apostrophe;
+    case sf::Keyboard::Slash:
+        return XK_slash;
+    case sf::Keyboard::Backslash:
+        return XK_backslash;
+    case sf::Keyboard::Tilde:
+        return XK_grave;
+    case sf::Keyboard::Equal:
+        return XK_equal;
+    case sf::Keyboard::Space:
+        return XK_space;
+    case sf::Keyboard::Enter:
+        return XK_Return;
+    case sf::Keyboard::Backspace:
+        return XK_BackSpace;
+    case sf::Keyboard::Tab:
+        return XK_Tab;
+    case sf::Keyboard::Add:
+        return XK_KP_Add;
+    case sf::Keyboard::Subtract:
+        return XK_KP_Subtract;
+    case sf::Keyboard::Multiply:
+        return XK_KP_Multiply;
+    case sf::Keyboard::Left:
+        return XK_Left;
+    case sf::Keyboard::Right:
+        return XK_Right;
+    case sf::Keyboard::Up:
+        return XK_Up;
+    case sf::Keyboard::Down:
+        return XK_Down;
+    case sf::Keyboard::Pause:
+        return XK_Pause;
+    default:
+        return NoSymbol;
     }
 }
 

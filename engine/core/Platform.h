@@ -40,6 +40,9 @@ void catchStopSignals();
 /// every game loop run after the signal ends at once, too.
 bool stopRequested();
 void clearStopRequest();
+/// Asks the program to stop as a stop signal would: for a Ctrl-C that reaches
+/// the program as a key instead of a signal.
+void requestStop();
 /// Keeps memory the process frees for reuse instead of giving it back to the
 /// system at once. Graphics drivers that render in software allocate and free
 /// a frame-sized buffer at every buffer swap; giving those pages back and

@@ -107,6 +107,16 @@ std::string setOnOff(const char* key, const std::string& value, bool& setting) {
                   setting ? "on" : "off");
 }
 
+// "terminal" sets the flag, "window" clears it.
+std::string setDisplay(const char* key, const std::string& value, bool& terminal) {
+    if (value == "window" || value == "terminal") {
+        terminal = value == "terminal";
+        return "";
+    }
+    return format("loadConfig(): Warning! %s must be window or terminal, keeping %s", key,
+                  terminal ? "terminal" : "window");
+}
+
 std::string setColor(const char*, const std::string& value, Color& setting) {
     if (colorFromWord(value, setting)) return "";
     return format("loadConfig(): Unsupported window color '%s'", value.c_str());
@@ -198,6 +208,7 @@ void Config::loadConfig(std::string config) {
     read("quadtree_threshold", setInRange<1, MAX_QUADTREE_THRESHOLD>, quadtree_threshold);
     read("max_message_size", setInRange<MIN_MESSAGE_SIZE, MAX_MESSAGE_SIZE>, max_message_size);
     read("sound", setOnOff, sound);
+    read("display", setDisplay, terminal);
 
     keepCharactersWithinPixels();
     keepCharacterSizeRenderable();
@@ -222,6 +233,7 @@ void Config::printConfig() const {
     log.writeLog(1, "  Random seed: %d", random_seed);
     log.writeLog(1, "  Networking: %s", toString(networking).c_str());
     log.writeLog(1, "  Sound: %s", sound ? "on" : "off");
+    log.writeLog(1, "  Display: %s", terminal ? "terminal" : "window");
     log.writeLog(1, "  Scene graph: simple");
     log.writeLog(1, "-----------------------------------");
 }

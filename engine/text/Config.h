@@ -76,6 +76,9 @@ class Config {
     bool getNetworking() const { return networking; }
     /// Whether sound plays, where a device allows: "sound:off" silences it.
     bool getSound() const { return sound; }
+    /// Where the grid is drawn and input read: the window, or the terminal
+    /// the program runs in ("display:terminal").
+    bool getTerminal() const { return terminal; }
     /// Longest network message accepted from a peer, in bytes, its 4-byte
     /// header included.
     int getMaxMessageSize() const { return max_message_size; }
@@ -119,6 +122,7 @@ class Config {
     int grid_height = 8;
     int max_message_size = 65536;
     bool sound = true;
+    bool terminal = false;
     std::vector<std::string> early_warnings;
 };
 
