@@ -1,5 +1,7 @@
 #include "engine/display/TerminalInput.h"
 
+#include <algorithm>
+
 #include <SFML/Window/Keyboard.hpp>
 
 #include "engine/core/LogManager.h"
@@ -353,12 +355,13 @@ TerminalInput::Outcome TerminalInput::readCsi(TerminalEvent& event) {
     char marker = 0;
     if (i < pending.size() && pending[i] >= '<' && pending[i] <= '?') marker = pending[i++];
     const std::size_t numbers = i;
-    while (i < pending.size() && pending[i] >= 0x20 && pending[i] <= 0x3f)
+    // Cut at a fixed length, so a report too long is dropped alike however
+    // its bytes arrive.
+    const std::size_t limit = std::min(pending.size(), start + MAX_SEQUENCE);
+    while (i < limit && pending[i] >= 0x20 && pending[i] <= 0x3f)
         i++;
-    if (i >= pending.size()) {
-        if (flushing || i - start > MAX_SEQUENCE) return drop(i - start, "unfinished");
-        return INCOMPLETE;
-    }
+    if (i >= start + MAX_SEQUENCE) return drop(MAX_SEQUENCE, "overlong");
+    if (i >= pending.size()) return flushing ? drop(i - start, "unfinished") : INCOMPLETE;
     const char final = pending[i];
     const std::size_t length = i + 1 - start;
     if (final < 0x40 || final > 0x7e) return drop(length - 1, "malformed");

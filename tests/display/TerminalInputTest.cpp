@@ -133,7 +133,9 @@ TEST(TerminalInput, DropsGarbageWithALogLineAndReadsOn) {
                      5),
          {key(Keyboard::A, KEY_PRESSED, " ctrl"), key(Keyboard::A)}},
         {"unfinished sequence at a pause", "\x1b[1;", {}},
-        {"overlong parameters", "\x1b[" + std::string(40, '1'), {}},
+        // Cut at 32 bytes: what follows reads as keys of its own.
+        {"overlong parameters", "\x1b[" + std::string(40, '1'),
+         std::vector<std::string>(10, key(Keyboard::NUM1))},
     };
     for (const Case& c : cases) {
         test::LogCapture log;
