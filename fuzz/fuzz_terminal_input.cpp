@@ -20,8 +20,8 @@ bool sane(const zv::TerminalEvent& event) {
     if (event.kind == zv::TerminalEvent::KEY)
         return event.key >= 0 && event.key <= LARGEST_KEY && event.action >= zv::KEY_PRESSED &&
                event.action <= zv::KEY_HELD;
-    return event.button >= zv::Mouse::UNDEFINED_MOUSE_BUTTON &&
-           event.button <= zv::Mouse::MIDDLE && event.column >= -1 && event.row >= -1;
+    return event.button >= zv::Mouse::UNDEFINED_MOUSE_BUTTON && event.button <= zv::Mouse::MIDDLE &&
+           event.column >= -1 && event.row >= -1;
 }
 
 std::string describe(const zv::TerminalEvent& e) {

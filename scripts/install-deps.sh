@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-dev
   fonts-dejavu-core
   xvfb xauth xdotool imagemagick x11-utils libx11-dev
+  tmux libncurses-dev
 )
 # Only the API reference needs Doxygen: `make docs` asks for it.
 if [ "${1:-}" = "docs" ]; then

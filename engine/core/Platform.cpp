@@ -7,14 +7,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/PlatformTerminal.h"
+
 namespace zv::platform {
 
 namespace {
 
 volatile std::sig_atomic_t stop_requested = 0;
 
-void onStopSignal(int /*signal*/) {
-    stop_requested = 1;
+// The first signal asks; a second ends the process as the signal would,
+// with the terminal given back first if the game had taken it.
+void onStopSignal(int signal) {
+    if (!stop_requested) {
+        stop_requested = 1;
+        return;
+    }
+    restoreTerminal();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
 }
 
 } // namespace
@@ -56,9 +66,6 @@ void catchStopSignals() {
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
-    // The first signal asks; the handler then reverts to the default, so a
-    // second one ends a program that hangs.
-    action.sa_flags = SA_RESETHAND;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 }

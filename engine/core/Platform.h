@@ -34,7 +34,8 @@ bool isIrregularFile(const std::string& path);
 /// From this call on, an interrupt (Ctrl-C) or a termination request only
 /// asks the program to stop: stopRequested() then answers true, and the game
 /// loop ends through the normal shut-down. A second such signal ends the
-/// process at once, for a program that no longer reaches its loop.
+/// process at once, for a program that no longer reaches its loop, after
+/// giving back the terminal if the terminal display had taken it.
 void catchStopSignals();
 /// Whether a stop signal came since the last clearStopRequest(). Stays true:
 /// every game loop run after the signal ends at once, too.

@@ -1,6 +1,6 @@
 #include "engine/display/TerminalFrame.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "engine/display/Color.h"
 
@@ -16,10 +16,11 @@ constexpr int MAX_REWRITE = 3;
 constexpr int FOREGROUND = 38;
 constexpr int BACKGROUND = 48;
 
+// Without printf: a full screen of colour changes writes thousands of numbers.
 void appendNumber(int value, std::string& out) {
     char digits[12];
-    const int length = std::snprintf(digits, sizeof digits, "%d", value);
-    out.append(digits, static_cast<std::size_t>(length));
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end.ptr);
 }
 
 bool isPrintable(char ch) {
@@ -84,7 +85,7 @@ void TerminalFrame::render(std::string& out) {
 // Clears the terminal in the background colour: every cell is blank then.
 void TerminalFrame::repaint(std::string& out) {
     out += "\x1b[0m";
-    appendColor(BACKGROUND, background, out);
+    appendColor(BACKGROUND, colorKey(background), out);
     out += "\x1b[2J";
     shown.assign(shown.size(), Cell{' ', background});
     shown_known = true;
@@ -135,7 +136,7 @@ bool TerminalFrame::canRewrite(int from, int row, int until) const {
 void TerminalFrame::setPen(sf::Color color, std::string& out) {
     const int key = colorKey(color);
     if (pen_known && key == pen) return;
-    appendColor(FOREGROUND, color, out);
+    appendColor(FOREGROUND, key, out);
     pen = key;
     pen_known = true;
 }
@@ -152,28 +153,27 @@ int TerminalFrame::colorKey(sf::Color color) const {
     }
 }
 
-void TerminalFrame::appendColor(int layer, sf::Color color, std::string& out) const {
+void TerminalFrame::appendColor(int layer, int key, std::string& out) const {
     out += "\x1b[";
     switch (depth) {
     case ColorDepth::TRUE_COLOR:
         appendNumber(layer, out);
         out += ";2;";
-        appendNumber(color.r, out);
+        appendNumber(key >> 16, out);
         out += ';';
-        appendNumber(color.g, out);
+        appendNumber(key >> 8 & 255, out);
         out += ';';
-        appendNumber(color.b, out);
+        appendNumber(key & 255, out);
         break;
     case ColorDepth::COLORS_256:
         appendNumber(layer, out);
         out += ";5;";
-        appendNumber(nearestColor256(color.r, color.g, color.b), out);
+        appendNumber(key, out);
         break;
     case ColorDepth::COLORS_16: {
         // 30-37 and 90-97 for the foreground, 40-47 and 100-107 behind.
-        const int index = nearestColor16(color.r, color.g, color.b);
         const int base = layer == FOREGROUND ? 30 : 40;
-        appendNumber(index < 8 ? base + index : base + 60 + index - 8, out);
+        appendNumber(key < 8 ? base + key : base + 60 + key - 8, out);
         break;
     }
     }

@@ -56,8 +56,9 @@ class TerminalFrame {
     void moveTo(int column, int row, std::string& out);
     bool canRewrite(int column, int row, int until) const;
     void setPen(sf::Color color, std::string& out);
+    // The colour as the terminal shows it: its palette index, or its 24 bits.
     int colorKey(sf::Color color) const;
-    void appendColor(int layer, sf::Color color, std::string& out) const;
+    void appendColor(int layer, int key, std::string& out) const;
     Cell& drawnAt(int column, int row) { return drawn[row * columns + column]; }
 
     int columns = 0;
