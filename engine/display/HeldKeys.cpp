@@ -4,14 +4,15 @@
 
 namespace zv {
 
-bool HeldKeys::press(Keyboard::Key key, int64_t now_ms) {
+bool HeldKeys::press(Keyboard::Key key, int64_t now_ms, bool until_released) {
     for (Held& down : held) {
         if (down.key != key) continue;
         down.last_ms = now_ms;
         down.repeating = true;
+        down.until_released = until_released;
         return false;
     }
-    held.push_back({key, now_ms, false});
+    held.push_back({key, now_ms, false, until_released});
     return true;
 }
 
@@ -25,6 +26,7 @@ bool HeldKeys::release(Keyboard::Key key) {
 
 void HeldKeys::expire(int64_t now_ms, std::vector<Keyboard::Key>& released) {
     const auto stopped = [now_ms](const Held& down) {
+        if (down.until_released) return false;
         const int64_t gap = down.repeating ? REPEAT_GAP_MS : FIRST_REPEAT_MS;
         return now_ms - down.last_ms > gap;
     };

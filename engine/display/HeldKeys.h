@@ -5,9 +5,9 @@
 /// it comes up: a key counts as down from its first byte while its repeats
 /// keep coming, and as up once they stop, FIRST_REPEAT_MS after a lone byte
 /// (a little more than the usual delay before repeats start) or
-/// REPEAT_GAP_MS after its last repeat. Terminals that report releases (the
-/// kitty protocol) release keys outright instead. Times are milliseconds of
-/// any steady clock.
+/// REPEAT_GAP_MS after its last repeat. A key reported the way of terminals
+/// that report releases (the kitty protocol) stays down until its release.
+/// Times are milliseconds of any steady clock.
 
 #include <cstdint>
 #include <vector>
@@ -25,13 +25,15 @@ class HeldKeys {
     /// A key down.
     struct Held {
         Keyboard::Key key;
-        int64_t last_ms; ///< when its last byte came
-        bool repeating;  ///< whether a repeat came since it went down
+        int64_t last_ms;     ///< when its last byte came
+        bool repeating;      ///< whether a repeat came since it went down
+        bool until_released; ///< whether its release will be reported
     };
 
     /// A byte (or a press or repeat report) of the key came at now_ms;
-    /// true when the key went down with it.
-    bool press(Keyboard::Key key, int64_t now_ms);
+    /// true when the key went down with it. until_released: the terminal
+    /// reports the key's release, so it does not expire.
+    bool press(Keyboard::Key key, int64_t now_ms, bool until_released = false);
     /// The key came up; true when it was down.
     bool release(Keyboard::Key key);
     /// Releases the keys whose repeats have stopped by now_ms and appends

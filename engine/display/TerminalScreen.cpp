@@ -198,12 +198,10 @@ void TerminalScreen::readInput(InputManager& input) {
         else
             handleMouse(event, input);
     }
-    if (!kitty) {
-        keys.expire(platform::nowMicroseconds() / 1000, released);
-        for (Keyboard::Key key : released)
-            input.deliverKey(key, KEY_RELEASED);
-        released.clear();
-    }
+    keys.expire(platform::nowMicroseconds() / 1000, released);
+    for (Keyboard::Key key : released)
+        input.deliverKey(key, KEY_RELEASED);
+    released.clear();
     sendHeld(input);
 }
 
@@ -226,12 +224,11 @@ void TerminalScreen::handleKey(const TerminalEvent& event, InputManager& input) 
         platform::requestStop();
         return;
     }
-    if (event.kitty) kitty = true;
     if (event.action == KEY_RELEASED) {
         if (keys.release(event.key)) input.deliverKey(event.key, KEY_RELEASED);
         return;
     }
-    if (keys.press(event.key, platform::nowMicroseconds() / 1000))
+    if (keys.press(event.key, platform::nowMicroseconds() / 1000, event.kitty))
         input.deliverKey(event.key, KEY_PRESSED);
 }
 

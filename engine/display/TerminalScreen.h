@@ -61,8 +61,6 @@ class TerminalScreen : public Screen {
     TerminalFrame frame;
     TerminalInput parser;
     HeldKeys keys;
-    // Whether the terminal speaks the kitty protocol, and so reports releases.
-    bool kitty = false;
     // The terminal is smaller than the grid: nothing is drawn.
     bool too_small = false;
     int terminal_columns = 0;

@@ -177,5 +177,16 @@ TEST(HeldKeys, AKeyNeverRepeatedIsReleasedAfterTheFirstDelay) {
     EXPECT_FALSE(keys.release(Keyboard::D));
 }
 
+TEST(HeldKeys, AKeyWhoseReleaseIsReportedStaysDownUntilThen) {
+    HeldKeys keys;
+    std::vector<Keyboard::Key> released;
+    keys.press(Keyboard::D, 0, true);
+    keys.press(Keyboard::A, 0);
+    keys.expire(10 * HeldKeys::FIRST_REPEAT_MS, released);
+    EXPECT_EQ(released, std::vector<Keyboard::Key>{Keyboard::A});
+    ASSERT_EQ(keys.getHeld().size(), 1u);
+    EXPECT_TRUE(keys.release(Keyboard::D));
+}
+
 } // namespace
 } // namespace zv

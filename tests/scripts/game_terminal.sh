@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Plays the real game in a terminal, end to end, under tmux: a shell in an
 # 80 x 24 pane starts the game with --terminal. Checks the start screen, that
-# P starts a game whose score reads "Points", that pressing D moves the
-# hero, that Q and Q quit with status 0 and give the terminal back (normal
-# screen without game text, cursor shown, the shell echoes what is typed),
-# that Ctrl-C does the same, that a too small terminal gets its message and
-# play resumes once it is large enough, and that a larger one centres the
-# grid. Reads the screen by polling tmux with deadlines.
+# P starts a game whose score reads "Points", that pressing D moves the hero,
+# that a key reported by the kitty keyboard protocol stays down until its
+# release, that Q and Q quit with status 0 and give the terminal back
+# (normal screen without game text, cursor shown, the shell echoes what is
+# typed), that Ctrl-C does the same, that a too small terminal gets its
+# message and play resumes once it is large enough, and that a larger one
+# centres the grid. Reads the screen by polling tmux with deadlines.
 #
 # Run from the project root. ZV_BUILD_DIR names the build directory
 # (default build). With ZV_TERM_KEEP=1 the work directory is kept.
@@ -118,6 +119,19 @@ moved_right() {
   [ -n "$column" ] && [ "$column" -ge $((start_column + 4)) ]
 }
 wait_for 20 moved_right || fail "the hero did not move right (from column $start_column)"
+
+step "a key reported by the kitty protocol stays down until its release"
+# One press of D and no repeats: a classic terminal's key would come up
+# after half a second (some 5 cells of travel); this one keeps going.
+start_column=$(hero_column)
+tm send-keys -t "$PANE" -H 1b 5b 31 30 30 75 # ESC [ 100 u: D pressed
+kept_moving() {
+  local column
+  column=$(hero_column)
+  [ -n "$column" ] && [ "$column" -ge $((start_column + 12)) ]
+}
+wait_for 20 kept_moving || fail "the hero stopped before the key's release (from column $start_column)"
+tm send-keys -t "$PANE" -H 1b 5b 31 30 30 3b 31 3a 33 75 # ESC [ 100 ; 1 : 3 u: D released
 
 step "Q destroys the hero, Q on the start screen quits"
 keys q
