@@ -2,7 +2,7 @@
 // build, for three screens of 80 x 24 cells:
 //   idle    the game-like screen below, unchanged from frame to frame;
 //   game    the game-like screen of draw_grid in motion: the formation
-//           slides, shots climb, stars fall;
+//           slides, shots climb, stars fall (grid_screens.h);
 //   random  every cell a random character in a random colour, every frame.
 // Three ways of writing them, side by side in alternating rounds:
 //   engine  the engine's frame differ (only changed cells, short moves);
@@ -23,66 +23,20 @@
 
 #include <curses.h>
 
+#include "bench/grid_screens.h"
 #include "engine/display/Color.h"
 #include "engine/display/TerminalFrame.h"
 
 namespace {
 
-constexpr int COLUMNS = 80;
-constexpr int ROWS = 24;
+using grid::Cell;
+using grid::COLUMNS;
+using grid::ROWS;
+using grid::Screen;
+
 constexpr int CYCLE = 60; // frames of motion, then the screen repeats
 constexpr int FRAMES_PER_ROUND = 60;
 constexpr int ROUNDS = 21;
-
-struct Cell {
-    float x;
-    float y;
-    char ch;
-    zv::Color color;
-};
-using Screen = std::vector<Cell>;
-
-void addString(Screen& screen, float x, float y, const char* text, zv::Color color) {
-    for (int i = 0; text[i]; i++)
-        screen.push_back({x + i, y, text[i], color});
-}
-
-// draw_grid's game-like screen, at frame k of its motion.
-Screen gameScreen(int k) {
-    std::srand(2);
-    Screen screen;
-    addString(screen, 69, 0, "Points 100", zv::YELLOW);
-    const float slide = 2 * std::sin(k * 6.2832f / CYCLE);
-    for (int i = 0; i < 36; i++) {
-        const float x = 3.3f + (i % 12) * 6.4f + slide;
-        const float y = 2.5f + (i / 12) * 3;
-        addString(screen, x, y, "<(o)>", i % 2 ? zv::RED : zv::MAGENTA);
-        addString(screen, x, y + 1, "/'|'\\", zv::WHITE);
-    }
-    addString(screen, 38.6f, 20, " /^\\ ", zv::GREEN);
-    addString(screen, 38.6f, 21, "<###>", zv::GREEN);
-    addString(screen, 38.6f, 22, " ' ' ", zv::GREEN);
-    for (int i = 0; i < 30; i++) {
-        const float y = std::fmod(12.4f + i % 7 - 0.5f * k + 2 * CYCLE, 12.0f) + 8;
-        screen.push_back({5.5f + i * 2.4f, y, '|', zv::CYAN});
-    }
-    for (int i = 0; i < 80; i++) {
-        const float x = static_cast<float>(std::rand() % COLUMNS);
-        const float y = std::fmod(static_cast<float>(std::rand() % ROWS) + 0.2f * k, ROWS);
-        screen.push_back({x, y, '.', zv::BLUE});
-    }
-    return screen;
-}
-
-Screen randomScreen() {
-    Screen screen;
-    for (int y = 0; y < ROWS; y++)
-        for (int x = 0; x < COLUMNS; x++)
-            screen.push_back({static_cast<float>(x), static_cast<float>(y),
-                              static_cast<char>(' ' + std::rand() % 95),
-                              static_cast<zv::Color>(1 + std::rand() % 7)});
-    return screen;
-}
 
 int nearestCell(float position) {
     return static_cast<int>(std::floor(position + 0.5f));
@@ -257,14 +211,14 @@ void measure(const char* title, const std::vector<Screen>& frames) {
 } // namespace
 
 int main() {
-    std::vector<Screen> idle(CYCLE, gameScreen(0));
+    std::vector<Screen> idle(CYCLE, grid::gameScreen(0));
     std::vector<Screen> game;
     for (int k = 0; k < CYCLE; k++)
-        game.push_back(gameScreen(k));
+        game.push_back(grid::gameScreen(k));
     std::srand(1);
     std::vector<Screen> random;
     for (int k = 0; k < CYCLE; k++)
-        random.push_back(randomScreen());
+        random.push_back(grid::randomScreen());
 
     std::printf("Terminal frames, 80 x 24, 256 colours: %d rounds of %d frames, medians\n", ROUNDS,
                 FRAMES_PER_ROUND);
