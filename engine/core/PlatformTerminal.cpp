@@ -87,6 +87,8 @@ bool takeTerminal(const char* setup, const char* restore) {
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
+    // Ctrl-Z would stop the game with the terminal still taken: it is a key.
+    raw.c_cc[VSUSP] = _POSIX_VDISABLE;
     if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) return false;
 
     restore_text = restore;

@@ -14,7 +14,7 @@ bool isTerminal();
 bool terminalSize(int& columns, int& rows);
 
 /// Puts the terminal in raw mode (no echo, no line editing, reads that never
-/// wait; Ctrl-C still interrupts) and writes setup, an escape sequence that
+/// wait; Ctrl-C still interrupts, Ctrl-Z is a key) and writes setup, an escape sequence that
 /// takes the terminal over. From then on restoreTerminal() writes restore and
 /// sets the saved mode back, and so does every way the process can end: a
 /// normal exit, abort() and the fatal signals. restore must stay valid until

@@ -120,17 +120,18 @@ int DisplayManager::drawString(Vector world_pos, std::string str, Justification 
 int DisplayManager::swapBuffers() {
     if (!isStarted()) return notStarted();
     if (!screen) return -1;
-    screen->show();
+    // The shake moves on even when a frame could not be shown.
+    const int shown = screen->show();
 
     if (shake_duration <= 0) {
         shake_x = 0;
         shake_y = 0;
-        return 0;
+        return shown;
     }
     shake_x = shakeDisplacement(shake_scale_x);
     shake_y = shakeDisplacement(shake_scale_y);
     shake_duration--;
-    return 0;
+    return shown;
 }
 
 void DisplayManager::shake(int scale_x, int scale_y, int duration, bool additive) {

@@ -73,7 +73,7 @@ class DisplayManager : public Manager {
     int drawShape(const sf::Shape& figure);
 
     /// Shows what was drawn since the last call and starts a fresh frame.
-    /// Returns 0, or -1 when there is no screen.
+    /// Returns 0, or -1 when there is no screen or it cannot be written.
     int swapBuffers();
     /// Shakes the glyphs by up to scale pixels for duration frames; with
     /// additive set, adds to a shake already running.

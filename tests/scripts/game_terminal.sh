@@ -7,7 +7,8 @@
 # (normal screen without game text, cursor shown, the shell echoes what is
 # typed), that Ctrl-C does the same, that a too small terminal gets its
 # message and play resumes once it is large enough, and that a larger one
-# centres the grid. Reads the screen by polling tmux with deadlines.
+# centres the grid; and that without a terminal it says so and exits with
+# code 1. Reads the screen by polling tmux with deadlines.
 #
 # Run from the project root. ZV_BUILD_DIR names the build directory
 # (default build). With ZV_TERM_KEEP=1 the work directory is kept.
@@ -15,7 +16,7 @@ set -euo pipefail
 
 command -v tmux >/dev/null || { echo "game_terminal: no tmux, skipped"; exit 77; }
 
-GAME="$(pwd)/${ZV_BUILD_DIR:-build}/zorvane-game"
+GAME="$(cd "${ZV_BUILD_DIR:-build}" && pwd)/zorvane-game"
 WORK="$(mktemp -d /tmp/zorvane-term-XXXXXX)"
 LOG="$WORK/zorvane.log"
 CONFIG="$WORK/zv-config.txt"
@@ -98,6 +99,14 @@ points_place() { screen | awk '{ i = index($0, "Points") } i { print NR, i; exit
 # Defaults but for the seed: with it the first wave holds its fire, so the
 # hero lives until Q.
 echo "random_seed:144107," >"$CONFIG"
+
+step "without a terminal it says so and exits with code 1"
+status=0
+ZORVANE_CONFIG="$CONFIG" ZORVANE_LOG="$LOG" ALSOFT_DRIVERS=null "$GAME" --terminal \
+  </dev/null >"$WORK/stdout" 2>"$WORK/stderr" || status=$?
+[ "$status" -eq 1 ] || fail "exit code $status without a terminal"
+grep -q "must be a terminal" "$WORK/stderr" || fail "standard error does not say a terminal is needed"
+rm -f "$LOG"
 
 tm -f /dev/null new-session -d -s "$PANE" -c "$(pwd)" -x 80 -y 24 \
   "env -i HOME='$WORK' PATH='$PATH' TERM=tmux-256color ALSOFT_DRIVERS=null PS1='$ ' bash --norc --noprofile"

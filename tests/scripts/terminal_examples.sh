@@ -8,7 +8,7 @@ set -euo pipefail
 
 command -v tmux >/dev/null || { echo "terminal_examples: no tmux, skipped"; exit 77; }
 
-EXAMPLES="$(pwd)/${ZV_BUILD_DIR:-build}/examples"
+EXAMPLES="$(cd "${ZV_BUILD_DIR:-build}" && pwd)/examples"
 WORK="$(mktemp -d /tmp/zorvane-term-examples-XXXXXX)"
 SERVER="zv-term-examples-$$"
 tm() { tmux -L "$SERVER" "$@"; }
