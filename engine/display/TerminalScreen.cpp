@@ -41,15 +41,14 @@ ColorDepth terminalColorDepth() {
     return ColorDepth::COLORS_16;
 }
 
-// A cell's column and row for a window pixel, as characters sit in the
-// window: a cell's background reaches from a tenth of a cell left of its
-// character and a fifth of a cell below it.
+// The cell holding a window pixel: a character at cell (c, r) starts at
+// pixel (c, r) times the cell size, as in the window.
 int pixelColumn(float x) {
-    return static_cast<int>(std::floor((x + charWidth() / 10) / charWidth()));
+    return static_cast<int>(std::floor(x / charWidth()));
 }
 
 int pixelRow(float y) {
-    return static_cast<int>(std::floor((y - charHeight() / 5) / charHeight()));
+    return static_cast<int>(std::floor(y / charHeight()));
 }
 
 // The figure's colour seen through its opacity over the background.

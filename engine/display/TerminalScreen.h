@@ -38,7 +38,8 @@ class TerminalScreen : public Screen {
     void drawCh(Vector view_pos, char ch, sf::Color color) override;
     /// As the cells the figure covers (those whose centres it holds), or the
     /// one cell under its middle, each a character in the figure's colour
-    /// mixed with the background by its opacity.
+    /// mixed with the background by its opacity: '#' for covered cells, '*'
+    /// for a figure of a tenth of a cell or more, '.' for a smaller one.
     int drawShape(const sf::Shape& figure) override;
     /// Writes the changes; while the terminal is too small, waits for a
     /// resize (or a stop request) instead.

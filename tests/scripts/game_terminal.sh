@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Plays the real game in a terminal, end to end, under tmux: a shell in an
-# 80 x 24 pane starts the game with --terminal. Checks the start screen, that
-# P starts a game whose score reads "Points", that pressing D moves the hero,
-# that a key reported by the kitty keyboard protocol stays down until its
-# release, that Q and Q quit with status 0 and give the terminal back
-# (normal screen without game text, cursor shown, the shell echoes what is
-# typed), that Ctrl-C does the same, that a too small terminal gets its
-# message and play resumes once it is large enough, and that a larger one
-# centres the grid; and that without a terminal it says so and exits with
-# code 1. Reads the screen by polling tmux with deadlines.
+# 80 x 24 pane starts the game with --terminal. Checks the splash and the
+# start screen, that P starts a game whose score reads "Points", that
+# pressing D moves the hero, that a key reported by the kitty keyboard
+# protocol stays down until its release, that Q and Q quit with status 0 and
+# give the terminal back (normal screen without game text, cursor shown, the
+# shell echoes what is typed), that Ctrl-C does the same, that a too small
+# terminal gets its message and play resumes once it is large enough, that a
+# larger one centres the grid, and that without a terminal the game says so
+# and exits with code 1. Reads the screen by polling tmux with deadlines.
 #
 # Run from the project root. ZV_BUILD_DIR names the build directory
 # (default build). With ZV_TERM_KEEP=1 the work directory is kept.
@@ -71,9 +71,14 @@ wait_for() {
 
 keys() { tm send-keys -t "$PANE" "$@"; }
 
-# Starts the game from the shell, and waits for its start screen.
-start_game() {
+# Starts the game from the shell.
+run_game() {
   keys "clear; ZORVANE_CONFIG='$CONFIG' ZORVANE_LOG='$LOG' '$GAME' --terminal; echo \"exit=\$?\"" Enter
+}
+
+# Starts the game and waits for its start screen.
+start_game() {
+  run_game
   wait_for 20 shows "P  play" || fail "the start screen did not appear"
 }
 
@@ -113,8 +118,10 @@ tm -f /dev/null new-session -d -s "$PANE" -c "$(pwd)" -x 80 -y 24 \
 tm set -g status off
 wait_for 5 shows '$' || fail "no shell prompt"
 
-step "the start screen, then P starts a game"
-start_game
+step "the splash screen, the start screen, then P starts a game"
+run_game
+wait_for 10 shows "/ /__" || fail "the splash screen did not appear"
+wait_for 20 shows "P  play" || fail "the start screen did not appear"
 keys p
 wait_for 20 shows "Points" || fail "no score reading Points after P"
 
