@@ -61,6 +61,7 @@ int DisplayManager::startUp() {
     }
     // A screen that could not open is closed at shut-down, as one that did.
     if (screen->open() != 0) return -1;
+    screen->setShake(shake_x, shake_y);
 
     Manager::startUp();
     log.writeLog(5, "DisplayManager::startUp(): successfully started.");
@@ -126,11 +127,12 @@ int DisplayManager::swapBuffers() {
     if (shake_duration <= 0) {
         shake_x = 0;
         shake_y = 0;
-        return shown;
+    } else {
+        shake_x = shakeDisplacement(shake_scale_x);
+        shake_y = shakeDisplacement(shake_scale_y);
+        shake_duration--;
     }
-    shake_x = shakeDisplacement(shake_scale_x);
-    shake_y = shakeDisplacement(shake_scale_y);
-    shake_duration--;
+    screen->setShake(shake_x, shake_y);
     return shown;
 }
 

@@ -37,6 +37,9 @@ class Screen {
     /// Shows what was drawn since the last call and starts a fresh frame.
     /// Returns 0, or -1 when it cannot.
     virtual int show() = 0;
+    /// How far the characters of the coming frame are moved by the shake,
+    /// pixels. Screens without pixels ignore it.
+    virtual void setShake(int /*x*/, int /*y*/) {}
 
     /// Sends this frame's keyboard and mouse events through the input manager.
     virtual void readInput(InputManager& input) = 0;

@@ -194,9 +194,8 @@ void WindowScreen::drawCh(Vector view_pos, char ch, sf::Color color) {
 }
 
 sf::Vector2f WindowScreen::glyphOrigin(Vector pixel) const {
-    const DisplayManager& display = DisplayManager::getInstance();
-    return sf::Vector2f(std::floor(pixel.getX() + display.getShakeX() + glyph_offset.x),
-                        std::floor(pixel.getY() + display.getShakeY() + glyph_offset.y));
+    return sf::Vector2f(std::floor(pixel.getX() + shake_x + glyph_offset.x),
+                        std::floor(pixel.getY() + shake_y + glyph_offset.y));
 }
 
 void WindowScreen::drawPlain(const sf::FloatRect& cell, sf::Vector2f origin, char ch,
@@ -247,6 +246,11 @@ int WindowScreen::show() {
     window->clear(window_background_color);
     touched.clear();
     return 0;
+}
+
+void WindowScreen::setShake(int x, int y) {
+    shake_x = x;
+    shake_y = y;
 }
 
 void WindowScreen::readInput(InputManager& input) {

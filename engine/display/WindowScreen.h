@@ -27,6 +27,7 @@ class WindowScreen : public Screen {
     void drawCh(Vector view_pos, char ch, sf::Color color) override;
     int drawShape(const sf::Shape& figure) override;
     int show() override;
+    void setShake(int x, int y) override;
     void readInput(InputManager& input) override;
 
     /// Draws into the window above every character drawn before it this
@@ -58,6 +59,8 @@ class WindowScreen : public Screen {
     float glyph_scale = 1;
     sf::Vector2f glyph_offset;
     bool batched = true;
+    int shake_x = 0;
+    int shake_y = 0;
     // The frame being drawn.
     CharacterBatch batch;
     TouchedPixels touched;
