@@ -4,7 +4,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <pty.h>
 #include <string>
 #include <sys/wait.h>
 #include <termios.h>
@@ -14,6 +13,7 @@
 
 #include "engine/core/Platform.h"
 #include "engine/core/PlatformTerminal.h"
+#include "support/PseudoTerminal.h"
 
 namespace zv {
 namespace {
@@ -47,41 +47,32 @@ const Ending ENDINGS[] = {
      SIGINT},
 };
 
+// The ending the child runs: the child's body takes no arguments.
+const Ending* current_ending = nullptr;
+
 TEST(PlatformTerminal, EveryEndingGivesTheTerminalBack) {
     for (const Ending& ending : ENDINGS) {
         SCOPED_TRACE(ending.name);
-        int master = -1;
-        const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+        current_ending = &ending;
+        const test::PseudoTerminalRun run = test::runOnPseudoTerminal([] {
             if (!platform::isTerminal() || !platform::takeTerminal(SETUP, RESTORE)) _exit(2);
-            ending.end();
+            current_ending->end();
             _exit(4);
-        }
-        std::string written;
-        char buffer[256];
-        for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;)
-            written.append(buffer, static_cast<std::size_t>(got));
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        if (ending.signal) {
-            ASSERT_TRUE(WIFSIGNALED(status));
-            EXPECT_EQ(WTERMSIG(status), ending.signal);
+        });
+        if (current_ending->signal) {
+            ASSERT_TRUE(WIFSIGNALED(run.status));
+            EXPECT_EQ(WTERMSIG(run.status), ending.signal);
         } else {
-            ASSERT_TRUE(WIFEXITED(status));
-            EXPECT_EQ(WEXITSTATUS(status), 0);
+            ASSERT_TRUE(WIFEXITED(run.status));
+            EXPECT_EQ(WEXITSTATUS(run.status), 0);
         }
         // Exactly once, after the setup.
-        EXPECT_EQ(written, std::string(SETUP) + RESTORE);
-        close(master);
+        EXPECT_EQ(run.written, std::string(SETUP) + RESTORE);
     }
 }
 
 TEST(PlatformTerminal, RawModeIsUndoneByTheRestore) {
-    int master = -1;
-    const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const test::PseudoTerminalRun run = test::runOnPseudoTerminal([] {
         termios before{};
         tcgetattr(STDIN_FILENO, &before);
         platform::takeTerminal("", "");
@@ -93,14 +84,8 @@ TEST(PlatformTerminal, RawModeIsUndoneByTheRestore) {
         const bool was_raw = !(raw.c_lflag & (ECHO | ICANON)) && (raw.c_lflag & ISIG);
         const bool back = after.c_lflag == before.c_lflag && after.c_iflag == before.c_iflag;
         _exit(was_raw && back ? 0 : 1);
-    }
-    char buffer[64];
-    while (read(master, buffer, sizeof buffer) > 0) {
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    close(master);
+    });
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
 }
 
 TEST(PlatformTerminal, NoTerminalIsRefused) {

@@ -2,7 +2,7 @@
 // through the display manager with display:terminal, the parent reads what
 // reached the terminal.
 
-#include <pty.h>
+#include <cstdlib>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,24 +13,25 @@
 #include "engine/display/DisplayManager.h"
 #include "engine/display/Shape.h"
 #include "engine/text/Config.h"
+#include "support/PseudoTerminal.h"
 #include "support/TempFile.h"
 
 namespace zv {
 namespace {
 
+// The drawing the child makes, and the log it writes to.
+void (*current_drawing)() = nullptr;
+const std::string* child_log = nullptr;
+
 // Runs draw in a child on an 80 x 24 pseudo-terminal of 16 colours between
 // start-up and shut-down of the display, with a swap after it; answers
 // everything the child wrote, or "exit <code>" when it failed.
 std::string drawnOnTerminal(void (*draw)()) {
-    test::TempFile log("");
-    winsize size{};
-    size.ws_col = 80;
-    size.ws_row = 24;
-    int master = -1;
-    const pid_t child = forkpty(&master, nullptr, nullptr, &size);
-    if (child < 0) return "no pty";
-    if (child == 0) {
-        setenv("ZORVANE_LOG", log.path().c_str(), 1);
+    const test::TempFile log("");
+    current_drawing = draw;
+    child_log = &log.path();
+    const test::PseudoTerminalRun run = test::runOnPseudoTerminal([] {
+        setenv("ZORVANE_LOG", child_log->c_str(), 1);
         setenv("TERM", "xterm", 1);
         unsetenv("COLORTERM");
         LogManager::getInstance().startUp();
@@ -38,21 +39,14 @@ std::string drawnOnTerminal(void (*draw)()) {
         DisplayManager& display = DisplayManager::getInstance();
         if (display.startUp() != 0) _exit(2);
         display.swapBuffers(); // the first frame clears
-        draw();
+        current_drawing();
         display.swapBuffers();
         display.shutDown();
         _exit(0);
-    }
-    std::string written;
-    char buffer[4096];
-    for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;)
-        written.append(buffer, static_cast<std::size_t>(got));
-    close(master);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "exit " + std::to_string(WEXITSTATUS(status));
-    return written;
+    });
+    if (!WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0)
+        return "exit " + std::to_string(WEXITSTATUS(run.status));
+    return run.written;
 }
 
 // The setup, the first frame's clear, the second frame, the restore.
