@@ -25,6 +25,7 @@
 
 #include <SFML/Graphics.hpp>
 
+#include "bench/grid_screens.h"
 #include "engine/display/DisplayManager.h"
 #include "engine/text/Config.h"
 
@@ -53,59 +54,15 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace {
 
-constexpr int COLUMNS = 80;
-constexpr int ROWS = 24;
+using grid::Cell;
+using grid::COLUMNS;
+using grid::fullScreen;
+using grid::gameScreen;
+using grid::ROWS;
+using grid::Screen;
+
 constexpr int FRAMES_PER_ROUND = 5;
 constexpr int ROUNDS = 31;
-
-struct Cell {
-    float x; // world cells
-    float y;
-    char ch;
-    zv::Color color;
-};
-using Screen = std::vector<Cell>;
-
-// Every cell of the grid: random printable characters (blanks included)
-// in random colours but black.
-Screen fullScreen() {
-    std::srand(1);
-    Screen screen;
-    for (int y = 0; y < ROWS; y++)
-        for (int x = 0; x < COLUMNS; x++)
-            screen.push_back({static_cast<float>(x), static_cast<float>(y),
-                              static_cast<char>(' ' + std::rand() % 95),
-                              static_cast<zv::Color>(1 + std::rand() % 7)});
-    return screen;
-}
-
-void addString(Screen& screen, float x, float y, const std::string& text, zv::Color color) {
-    for (size_t i = 0; i < text.size(); i++)
-        screen.push_back({x + i, y, text[i], color});
-}
-
-// What the game shows mid-wave: a score, 36 enemies of two rows, the
-// hero, bullets and stars, most of it between whole cells.
-Screen gameScreen() {
-    std::srand(2);
-    Screen screen;
-    addString(screen, 69, 0, "Points 100", zv::YELLOW);
-    for (int i = 0; i < 36; i++) {
-        const float x = 3.3f + (i % 12) * 6.4f;
-        const float y = 2.5f + (i / 12) * 3;
-        addString(screen, x, y, "<(o)>", i % 2 ? zv::RED : zv::MAGENTA);
-        addString(screen, x, y + 1, "/'|'\\", zv::WHITE);
-    }
-    addString(screen, 38.6f, 20, " /^\\ ", zv::GREEN);
-    addString(screen, 38.6f, 21, "<###>", zv::GREEN);
-    addString(screen, 38.6f, 22, " ' ' ", zv::GREEN);
-    for (int i = 0; i < 30; i++)
-        screen.push_back({5.5f + i * 2.4f, 12.0f + i % 7 + 0.4f, '|', zv::CYAN});
-    for (int i = 0; i < 80; i++)
-        screen.push_back({static_cast<float>(std::rand() % COLUMNS),
-                          static_cast<float>(std::rand() % ROWS), '.', zv::BLUE});
-    return screen;
-}
 
 // The engine's cell geometry, which the plain sides copy.
 struct Geometry {

@@ -323,7 +323,9 @@ pid_t startClient(int port, int& report) {
     const std::string client_log = std::string(log ? log : "zorvane.log") + ".client";
     setenv("ZORVANE_LOG", client_log.c_str(), 1);
     const std::string port_text = std::to_string(port);
-    execl("/proc/self/exe", "network_pair", "client", "127.0.0.1", port_text.c_str(), "scripted",
+    // A host in a terminal has the only screen: the copy then shows nothing.
+    const char* display = zv::Config::getInstance().getTerminal() ? "headless" : "window";
+    execl("/proc/self/exe", "network_pair", "client", "127.0.0.1", port_text.c_str(), display,
           static_cast<char*>(nullptr));
     _exit(127);
 }
@@ -408,9 +410,13 @@ int runClient(const std::string& address, const std::string& port, bool scripted
 int main(int argc, char* argv[]) {
     const std::string role = argc > 1 ? argv[1] : "";
     if (role == "host") return runHost(argc > 2 ? argv[2] : zv::DEFAULT_PORT, false);
-    if (role == "client")
+    if (role == "client") {
+        // A fifth argument, from the host that started it, scripts the keys.
+        if (argc > 4 && std::string(argv[4]) == "headless")
+            zv::Config::getInstance().setCommandLineSettings("headless:true,");
         return runClient(argc > 2 ? argv[2] : "127.0.0.1", argc > 3 ? argv[3] : zv::DEFAULT_PORT,
                          argc > 4);
+    }
     // Both, on a port the system picks.
     return runHost("0", true);
 }

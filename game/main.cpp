@@ -14,8 +14,10 @@
 
 namespace {
 
-constexpr const char* USAGE = "Usage: zorvane-game [--no-sound]\n"
-                              "  --no-sound  play without sound (the setting sound:off)\n";
+constexpr const char* USAGE =
+    "Usage: zorvane-game [--no-sound] [--terminal]\n"
+    "  --no-sound  play without sound (the setting sound:off)\n"
+    "  --terminal  play in this terminal (the setting display:terminal)\n";
 
 constexpr int GO_ON = -1;
 
@@ -25,6 +27,8 @@ int readOptions(int argc, char* argv[], std::string& settings) {
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--no-sound") == 0) {
             settings += "sound:off,";
+        } else if (std::strcmp(argv[i], "--terminal") == 0) {
+            settings += "display:terminal,";
         } else if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(USAGE, stdout);
             return 0;

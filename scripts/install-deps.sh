@@ -7,12 +7,13 @@ packages=(
   g++ make cmake pkg-config
   libsfml-dev libopenal-dev
   libgtest-dev libbenchmark-dev
-  # Benchmark anchors only: the path finding, network and serialization
-  # benchmarks link them.
-  libtcod-dev libenet-dev nlohmann-json3-dev
+  # Benchmark anchors only: the path finding, network, serialization and
+  # terminal benchmarks link them.
+  libtcod-dev libenet-dev nlohmann-json3-dev libncurses-dev
   clang libclang-rt-dev
   fonts-dejavu-core
   xvfb xauth xdotool imagemagick x11-utils libx11-dev
+  tmux
 )
 # Only the API reference needs Doxygen: `make docs` asks for it.
 if [ "${1:-}" = "docs" ]; then

@@ -7,14 +7,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/PlatformTerminal.h"
+
 namespace zv::platform {
 
 namespace {
 
 volatile std::sig_atomic_t stop_requested = 0;
 
-void onStopSignal(int /*signal*/) {
-    stop_requested = 1;
+// The first signal asks; a second ends the process as the signal would,
+// with the terminal given back first if the game had taken it.
+void onStopSignal(int signal) {
+    if (!stop_requested) {
+        stop_requested = 1;
+        return;
+    }
+    restoreTerminal();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
 }
 
 } // namespace
@@ -56,9 +66,6 @@ void catchStopSignals() {
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
-    // The first signal asks; the handler then reverts to the default, so a
-    // second one ends a program that hangs.
-    action.sa_flags = SA_RESETHAND;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 }
@@ -69,6 +76,10 @@ bool stopRequested() {
 
 void clearStopRequest() {
     stop_requested = 0;
+}
+
+void requestStop() {
+    stop_requested = 1;
 }
 
 void keepFreedMemoryForReuse() {
@@ -102,32 +113,58 @@ KeySym keySymbol(sf::Keyboard::Key key) {
     if (key >= sf::Keyboard::F1 && key <= sf::Keyboard::F15)
         return XK_F1 + (key - sf::Keyboard::F1);
     switch (key) {
-    case sf::Keyboard::Escape: return XK_Escape;
-    case sf::Keyboard::LControl: return XK_Control_L;
-    case sf::Keyboard::LShift: return XK_Shift_L;
-    case sf::Keyboard::RControl: return XK_Control_R;
-    case sf::Keyboard::RShift: return XK_Shift_R;
-    case sf::Keyboard::Semicolon: return XK_semicolon;
-    case sf::Keyboard::Comma: return XK_comma;
-    case sf::Keyboard::Period: return XK_period;
-    case sf::Keyboard::Quote: return XK_apostrophe;
-    case sf::Keyboard::Slash: return XK_slash;
-    case sf::Keyboard::Backslash: return XK_backslash;
-    case sf::Keyboard::Tilde: return XK_grave;
-    case sf::Keyboard::Equal: return XK_equal;
-    case sf::Keyboard::Space: return XK_space;
-    case sf::Keyboard::Enter: return XK_Return;
-    case sf::Keyboard::Backspace: return XK_BackSpace;
-    case sf::Keyboard::Tab: return XK_Tab;
-    case sf::Keyboard::Add: return XK_KP_Add;
-    case sf::Keyboard::Subtract: return XK_KP_Subtract;
-    case sf::Keyboard::Multiply: return XK_KP_Multiply;
-    case sf::Keyboard::Left: return XK_Left;
-    case sf::Keyboard::Right: return XK_Right;
-    case sf::Keyboard::Up: return XK_Up;
-    case sf::Keyboard::Down: return XK_Down;
-    case sf::Keyboard::Pause: return XK_Pause;
-    default: return NoSymbol;
+    case sf::Keyboard::Escape:
+        return XK_Escape;
+    case sf::Keyboard::LControl:
+        return XK_Control_L;
+    case sf::Keyboard::LShift:
+        return XK_Shift_L;
+    case sf::Keyboard::RControl:
+        return XK_Control_R;
+    case sf::Keyboard::RShift:
+        return XK_Shift_R;
+    case sf::Keyboard::Semicolon:
+        return XK_semicolon;
+    case sf::Keyboard::Comma:
+        return XK_comma;
+    case sf::Keyboard::Period:
+        return XK_period;
+    case sf::Keyboard::Quote:
+        return XK_apostrophe;
+    case sf::Keyboard::Slash:
+        return XK_slash;
+    case sf::Keyboard::Backslash:
+        return XK_backslash;
+    case sf::Keyboard::Tilde:
+        return XK_grave;
+    case sf::Keyboard::Equal:
+        return XK_equal;
+    case sf::Keyboard::Space:
+        return XK_space;
+    case sf::Keyboard::Enter:
+        return XK_Return;
+    case sf::Keyboard::Backspace:
+        return XK_BackSpace;
+    case sf::Keyboard::Tab:
+        return XK_Tab;
+    case sf::Keyboard::Add:
+        return XK_KP_Add;
+    case sf::Keyboard::Subtract:
+        return XK_KP_Subtract;
+    case sf::Keyboard::Multiply:
+        return XK_KP_Multiply;
+    case sf::Keyboard::Left:
+        return XK_Left;
+    case sf::Keyboard::Right:
+        return XK_Right;
+    case sf::Keyboard::Up:
+        return XK_Up;
+    case sf::Keyboard::Down:
+        return XK_Down;
+    case sf::Keyboard::Pause:
+        return XK_Pause;
+    default:
+        return NoSymbol;
     }
 }
 

@@ -34,12 +34,16 @@ bool isIrregularFile(const std::string& path);
 /// From this call on, an interrupt (Ctrl-C) or a termination request only
 /// asks the program to stop: stopRequested() then answers true, and the game
 /// loop ends through the normal shut-down. A second such signal ends the
-/// process at once, for a program that no longer reaches its loop.
+/// process at once, for a program that no longer reaches its loop, after
+/// giving back the terminal if the terminal display had taken it.
 void catchStopSignals();
 /// Whether a stop signal came since the last clearStopRequest(). Stays true:
 /// every game loop run after the signal ends at once, too.
 bool stopRequested();
 void clearStopRequest();
+/// Asks the program to stop as a stop signal would: for a Ctrl-C that reaches
+/// the program as a key instead of a signal.
+void requestStop();
 /// Keeps memory the process frees for reuse instead of giving it back to the
 /// system at once. Graphics drivers that render in software allocate and free
 /// a frame-sized buffer at every buffer swap; giving those pages back and

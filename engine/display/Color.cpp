@@ -1,5 +1,8 @@
 #include "engine/display/Color.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "engine/core/LogManager.h"
 
 namespace zv {
@@ -22,6 +25,32 @@ constexpr NamedColor NAMED_COLORS[] = {
 
 bool isNamed(Color color) {
     return color >= BLACK && color <= WHITE;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+// xterm's 16 standard colours, by index.
+constexpr Rgb XTERM_16[] = {
+    {0, 0, 0},     {205, 0, 0},     {0, 205, 0},     {205, 205, 0},   {0, 0, 238}, {205, 0, 205},
+    {0, 205, 205}, {229, 229, 229}, {127, 127, 127}, {255, 0, 0},     {0, 255, 0}, {255, 255, 0},
+    {92, 92, 255}, {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
+};
+
+// The six levels of each axis of the 256-colour cube.
+constexpr int CUBE_LEVELS[] = {0, 95, 135, 175, 215, 255};
+
+int distance2(Rgb a, Rgb b) {
+    return (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b);
+}
+
+// The cube level nearest to a byte.
+int nearestLevel(int value) {
+    int best = 0;
+    for (int i = 1; i < 6; i++)
+        if (std::abs(CUBE_LEVELS[i] - value) < std::abs(CUBE_LEVELS[best] - value)) best = i;
+    return best;
 }
 
 } // namespace
@@ -66,6 +95,28 @@ bool colorFromWord(const std::string& word, Color& color) {
         }
     }
     return false;
+}
+
+int nearestColor256(unsigned char r, unsigned char g, unsigned char b) {
+    const Rgb wanted{r, g, b};
+    // The nearest cube colour is the nearest level on each axis.
+    const int ri = nearestLevel(r), gi = nearestLevel(g), bi = nearestLevel(b);
+    const Rgb cube{CUBE_LEVELS[ri], CUBE_LEVELS[gi], CUBE_LEVELS[bi]};
+    // The nearest grey of the ramp 8, 18, ..., 238.
+    const int average = (r + g + b) / 3;
+    const int grey_index = std::min(23, std::max(0, (average - 3) / 10));
+    const int grey_value = 8 + 10 * grey_index;
+    const Rgb grey{grey_value, grey_value, grey_value};
+    if (distance2(grey, wanted) < distance2(cube, wanted)) return 232 + grey_index;
+    return 16 + 36 * ri + 6 * gi + bi;
+}
+
+int nearestColor16(unsigned char r, unsigned char g, unsigned char b) {
+    const Rgb wanted{r, g, b};
+    int best = 0;
+    for (int i = 1; i < 16; i++)
+        if (distance2(XTERM_16[i], wanted) < distance2(XTERM_16[best], wanted)) best = i;
+    return best;
 }
 
 } // namespace zv

@@ -31,4 +31,11 @@ std::string colorToString(Color color);
 /// Reads a lower-case colour word ("black".."white"); false for any other text.
 bool colorFromWord(const std::string& word, Color& color);
 
+/// The nearest entry of the xterm 256-colour palette (16..255: the 6 x 6 x 6
+/// cube and the grey ramp, whose values do not depend on the terminal's theme).
+int nearestColor256(unsigned char r, unsigned char g, unsigned char b);
+/// The nearest of the 16 standard terminal colours (0..7 normal, 8..15
+/// bright), taking xterm's values for them.
+int nearestColor16(unsigned char r, unsigned char g, unsigned char b);
+
 } // namespace zv

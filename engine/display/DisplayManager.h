@@ -1,24 +1,30 @@
 #pragma once
 /// \class zv::DisplayManager
-/// Owns the window and draws the character grid. Positions given to the
-/// drawing operations are world positions in character cells ("spaces");
-/// they are turned into view positions and then pixels. Characters drawn
-/// during a frame are collected and reach the window in one draw call at
-/// the next swap, or earlier when something else is drawn into the window
-/// in between (drawDirect), so the order of drawing always holds. Glyphs are
-/// narrowed to fit their cells, so no neighbour's background cuts them.
+/// Draws the character grid on its screen: a window (the default), or the
+/// terminal the program runs in (the setting display:terminal); none when
+/// headless. Positions given to the drawing operations are world positions
+/// in character cells ("spaces"); they are turned into view positions, then
+/// into the screen's own units. In a window, characters drawn during a frame
+/// are collected and reach the window in one draw call at the next swap, or
+/// earlier when something else is drawn into the window in between
+/// (drawDirect), so the order of drawing always holds; glyphs are narrowed to
+/// fit their cells, so no neighbour's background cuts them. In a terminal,
+/// every character goes to the nearest cell and only the cells that changed
+/// are written at the swap.
 
+#include <memory>
 #include <string>
 
 #include <SFML/Graphics.hpp>
 
 #include "engine/core/Manager.h"
 #include "engine/core/Vector.h"
-#include "engine/display/CharacterBatch.h"
 #include "engine/display/Color.h"
-#include "engine/display/TouchedPixels.h"
+#include "engine/display/Screen.h"
 
 namespace zv {
+
+class WindowScreen;
 
 /// Where drawString() puts a string: starting at, centred on or ending at
 /// the position.
@@ -33,9 +39,10 @@ class DisplayManager : public Manager {
     /// The one display manager, made on first use.
     static DisplayManager& getInstance();
 
-    /// Opens the window from the configuration; no window when headless.
+    /// Opens the window, or takes over the terminal, from the configuration;
+    /// neither when headless.
     int startUp() override;
-    /// Closes the window.
+    /// Closes the window, or gives the terminal back as it was.
     void shutDown() override;
 
     /// Draws one character: its cell in the background colour, then the glyph.
@@ -46,8 +53,9 @@ class DisplayManager : public Manager {
     /// and a fifth of a cell below that pixel, and does not shake. Fractional
     /// positions draw between cells. A cell fill that cannot change a pixel
     /// (clear colour over pixels nothing has drawn on since the last clear) is
-    /// left out. Returns 0, or -1 when there is no window (headless or not
-    /// started).
+    /// left out. In a terminal the character goes to the nearest cell and
+    /// does not shake. Returns 0, or -1 when there is no screen (headless or
+    /// not started).
     int drawCh(Vector world_pos, char ch, Color color) const;
     /// The same in a colour given as red, green and blue bytes.
     int drawCh(Vector world_pos, char ch, unsigned char r, unsigned char g, unsigned char b) const;
@@ -59,9 +67,13 @@ class DisplayManager : public Manager {
     /// character drawn before it this frame. The area (window pixels) holds
     /// every pixel it may touch. Returns -1 when there is no window.
     int drawDirect(const sf::Drawable& drawable, const sf::FloatRect& area);
+    /// Draws a filled figure set up in window pixels above what was drawn
+    /// before it: in a window as drawDirect() does, in a terminal as the
+    /// cells it covers. Returns -1 when there is no screen.
+    int drawShape(const sf::Shape& figure);
 
     /// Shows what was drawn since the last call and starts a fresh frame.
-    /// Returns 0, or -1 when there is no window.
+    /// Returns 0, or -1 when there is no screen or it cannot be written.
     int swapBuffers();
     /// Shakes the glyphs by up to scale pixels for duration frames; with
     /// additive set, adds to a shake already running.
@@ -73,10 +85,12 @@ class DisplayManager : public Manager {
     /// The window's size in pixels.
     int getHorizontalPixels() const;
     int getVerticalPixels() const;
-    /// Null when headless or not started. Draw into it through drawDirect:
-    /// a drawing made on it directly may land under characters drawn before
-    /// it, or show through cells drawn after it.
+    /// Null when headless, in a terminal or not started. Draw into it through
+    /// drawDirect: a drawing made on it directly may land under characters
+    /// drawn before it, or show through cells drawn after it.
     sf::RenderWindow* getWindow() const;
+    /// The window or terminal drawn on; null when headless or not started.
+    Screen* getScreen() const { return screen.get(); }
     /// How far glyphs drawn this frame are moved by the shake, pixels.
     int getShakeX() const;
     int getShakeY() const;
@@ -84,7 +98,7 @@ class DisplayManager : public Manager {
     /// Where a glyph sits in its cell: its text origin lies getGlyphOffset()
     /// pixels from the cell's corner (plus the shake), rounded down to whole
     /// pixels so every glyph looks the same at any fractional position, and
-    /// the glyph is narrowed by getGlyphScale() about that origin.
+    /// the glyph is narrowed by getGlyphScale() about that origin. Window only.
     float getGlyphScale() const;
     sf::Vector2f getGlyphOffset() const;
 
@@ -101,33 +115,19 @@ class DisplayManager : public Manager {
     DisplayManager();
     ~DisplayManager() override;
 
-    void placeGlyphs();
-    sf::Vector2f glyphOrigin(Vector pixel) const;
-    void drawPlain(const sf::FloatRect& cell, sf::Vector2f origin, char ch, sf::Color color) const;
-    void addToBatch(const sf::FloatRect& cell, sf::Vector2f origin, char ch, sf::Color color) const;
-    void flush() const;
-
-    sf::Font font;
-    sf::RenderWindow* window = nullptr;
     int window_horizontal_pixels = 0;
     int window_vertical_pixels = 0;
     int window_horizontal_chars = 0;
     int window_vertical_chars = 0;
-    sf::RectangleShape* rectangle = nullptr;
-    sf::Color window_background_color = sf::Color::Black;
-    sf::Text* text = nullptr;
     int shake_duration = 0;
     int shake_scale_x = 0;
     int shake_scale_y = 0;
     int shake_x = 0;
     int shake_y = 0;
-    float glyph_scale = 1;
-    sf::Vector2f glyph_offset;
     bool batched = true;
-    // The frame being drawn: drawing a character, like drawing into the
-    // window, changes what is shown and not the manager.
-    mutable CharacterBatch batch;
-    mutable TouchedPixels touched;
+    std::unique_ptr<Screen> screen;
+    // The screen when it is a window, for what only a window can do.
+    WindowScreen* window_screen = nullptr;
 };
 
 /// Size of one character cell in pixels.

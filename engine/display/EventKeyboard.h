@@ -90,6 +90,9 @@ enum Key : int {
     BACKSPACE,
 };
 
+/// Added to the window library's code of a key without an engine code.
+constexpr int UNMAPPED_KEY_OFFSET = 97;
+
 } // namespace Keyboard
 
 /// What happened to a key.

@@ -100,8 +100,7 @@ constexpr KeyMapping KEY_MAPPINGS[] = {
 static_assert(std::size(KEY_MAPPINGS) == Keyboard::BACKSPACE + 1,
               "every engine key comes from exactly one SFML key");
 
-// Keys without an engine code keep their SFML code, moved past the engine's.
-constexpr int UNMAPPED_KEY_OFFSET = 97;
+using Keyboard::UNMAPPED_KEY_OFFSET;
 
 struct KeyLookup {
     Keyboard::Key engine[sf::Keyboard::KeyCount];
@@ -204,7 +203,7 @@ int InputManager::startUp() {
             has_focus = window->hasFocus();
             window->setKeyRepeatEnabled(false);
             log.writeLog(2, "InputManager::startUp(): Keyboard repeated disabled.");
-        } else {
+        } else if (!display.getScreen()) {
             log.writeLog("InputManager::startUp(): Warning - DisplayManager unexpectedly returned "
                          "null window! Cannot disable keyboard repeat.");
         }
@@ -226,20 +225,38 @@ void InputManager::shutDown() {
 
 void InputManager::getInput() {
     if (Config::getInstance().getHeadless()) return;
-    sf::RenderWindow* window = DisplayManager::getInstance().getWindow();
-    if (!window) {
+    Screen* screen = DisplayManager::getInstance().getScreen();
+    if (!screen) {
         LogManager::getInstance().writeLog(
             "InputManager::getInput(): DisplayManager unexpectedly returned null window!");
         return;
     }
+    screen->readInput(*this);
+}
+
+void InputManager::readWindow(sf::Window& window) {
     sf::Event event;
-    while (window->pollEvent(event))
+    while (window.pollEvent(event))
         if (!handleEvent(event)) return;
     // Keys and buttons are read from the whole display: without the focus
     // they belong to another window, and any held here are forgotten.
     if (!has_focus) return;
-    sendHeldButtons(*window);
+    sendHeldButtons(window);
     sendHeldKeys();
+}
+
+void InputManager::deliverKey(Keyboard::Key key, KeyboardAction action) const {
+    EventKeyboard keyboard;
+    keyboard.setKey(key);
+    sendKey(keyboard, action);
+}
+
+void InputManager::deliverMouse(MouseAction action, MouseButton button, Vector position) const {
+    EventMouse mouse;
+    mouse.setMouseAction(action);
+    mouse.setMouseButton(button);
+    mouse.setMousePosition(position);
+    onEvent(&mouse);
 }
 
 bool InputManager::handleEvent(const sf::Event& event) {
@@ -291,11 +308,7 @@ void InputManager::sendKey(EventKeyboard keyboard, KeyboardAction action) const 
 
 void InputManager::sendMouse(MouseAction action, MouseButton button, int pixel_x,
                              int pixel_y) const {
-    EventMouse mouse;
-    mouse.setMouseAction(action);
-    mouse.setMouseButton(button);
-    mouse.setMousePosition(pixelsToSpaces(Vector(pixel_x, pixel_y)));
-    onEvent(&mouse);
+    deliverMouse(action, button, pixelsToSpaces(Vector(pixel_x, pixel_y)));
 }
 
 void InputManager::sendHeldButtons(const sf::Window& window) const {

@@ -1,11 +1,12 @@
 #pragma once
 /// \class zv::InputManager
-/// Turns the window's input into keyboard and mouse events once per frame:
+/// Turns the screen's input into keyboard and mouse events once per frame:
 /// first presses, releases, moves and clicks in the order they arrived, then
 /// the mouse buttons and keys being held. Keys arrive as the engine's key
-/// codes, mouse positions in character cells of the window. Held keys and
-/// buttons are sampled only while the window has the focus: what is typed
-/// into another application is not the game's.
+/// codes, mouse positions in character cells of the window. In a window, held
+/// keys and buttons are sampled only while it has the focus: what is typed
+/// into another application is not the game's. A terminal reports its input
+/// as TerminalScreen describes.
 
 #include <string>
 
@@ -36,6 +37,13 @@ class InputManager : public Manager {
 
     /// Sends this frame's keyboard and mouse events; does nothing headless.
     void getInput();
+    /// One frame of a window's input: its pending events, then, with the
+    /// focus, the buttons and keys held.
+    void readWindow(sf::Window& window);
+    /// Sends one keyboard event to the objects interested.
+    void deliverKey(Keyboard::Key key, KeyboardAction action) const;
+    /// Sends one mouse event; the position is in character cells of the window.
+    void deliverMouse(MouseAction action, MouseButton button, Vector position) const;
     /// Sends the engine event for one window event, or notes a change of
     /// focus. Returns false for a window close: game over is set and the
     /// frame's other input is dropped.

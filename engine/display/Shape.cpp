@@ -79,7 +79,7 @@ void Shape::setColor(unsigned char r, unsigned char g, unsigned char b) {
 
 int Shape::draw(Vector position) {
     DisplayManager& display = DisplayManager::getInstance();
-    if (!display.getWindow()) {
+    if (!display.getScreen()) {
         LogManager::getInstance().writeLog(5, "Shape::draw(): DisplayManager window not defined.");
         return -1;
     }
@@ -101,7 +101,7 @@ int Shape::draw(Vector position) {
     LogManager::getInstance().writeLog(20, "Shape::draw(): Drawing at (%.2f, %.2f)", pixel.getX(),
                                        pixel.getY());
     // Through the display: the characters drawn before it must lie under it.
-    return display.drawDirect(circle, circle.getGlobalBounds());
+    return display.drawShape(circle);
 }
 
 } // namespace zv

@@ -55,8 +55,9 @@ class Shape {
     void setOpacity(unsigned char new_opacity) { opacity = new_opacity; }
     unsigned char getOpacity() const { return opacity; }
 
-    /// Draws the figure at a world position into the display's window.
-    /// Returns 0, or -1 when there is no window (headless or not started).
+    /// Draws the figure at a world position on the display's screen (in a
+    /// terminal, as the cells it covers). Returns 0, or -1 when there is no
+    /// screen (headless or not started).
     int draw(Vector position);
 
   private:

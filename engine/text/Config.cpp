@@ -115,6 +115,16 @@ std::string setOnOff(const char* key, const std::string& value, bool& setting) {
                   setting ? "on" : "off");
 }
 
+// "terminal" sets the flag, "window" clears it.
+std::string setDisplay(const char* key, const std::string& value, bool& terminal) {
+    if (value == "window" || value == "terminal") {
+        terminal = value == "terminal";
+        return "";
+    }
+    return format("loadConfig(): Warning! %s must be window or terminal, keeping %s", key,
+                  terminal ? "terminal" : "window");
+}
+
 std::string setColor(const char*, const std::string& value, Color& setting) {
     if (colorFromWord(value, setting)) return "";
     return format("loadConfig(): Unsupported window color '%s'", value.c_str());
@@ -208,6 +218,7 @@ void Config::loadConfig(std::string config) {
     read("message_timeout", setInRange<1, MAX_NETWORK_TIMEOUT>, message_timeout);
     read("idle_timeout", setInRange<0, MAX_NETWORK_TIMEOUT>, idle_timeout);
     read("connect_timeout", setInRange<1, MAX_NETWORK_TIMEOUT>, connect_timeout);
+    read("display", setDisplay, terminal);
 
     keepCharactersWithinPixels();
     keepCharacterSizeRenderable();
@@ -236,6 +247,7 @@ void Config::printConfig() const {
     log.writeLog(1, "  Message timeout: %d", message_timeout);
     log.writeLog(1, "  Idle timeout: %d", idle_timeout);
     log.writeLog(1, "  Connect timeout: %d", connect_timeout);
+    log.writeLog(1, "  Display: %s", terminal ? "terminal" : "window");
     log.writeLog(1, "  Scene graph: simple");
     log.writeLog(1, "-----------------------------------");
 }

@@ -83,6 +83,9 @@ class Config {
     bool getNetworking() const { return networking; }
     /// Whether sound plays, where a device allows: "sound:off" silences it.
     bool getSound() const { return sound; }
+    /// Where the grid is drawn and input read: the window, or the terminal
+    /// the program runs in ("display:terminal").
+    bool getTerminal() const { return terminal; }
     /// Longest network message accepted from a peer, in bytes, its 4-byte
     /// header included.
     int getMaxMessageSize() const { return max_message_size; }
@@ -137,6 +140,7 @@ class Config {
     int message_timeout = 5000;
     int idle_timeout = 0;
     int connect_timeout = 5000;
+    bool terminal = false;
     std::vector<std::string> early_warnings;
 };
 

@@ -281,6 +281,35 @@ TEST_F(ConfigTest, SoundIsOnOrOff) {
     }
 }
 
+TEST_F(ConfigTest, DisplayIsWindowOrTerminal) {
+    struct Case {
+        const char* text;
+        bool terminal;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"", false, nullptr},
+        {"display:terminal,", true, nullptr},
+        {"display:window,", false, nullptr},
+        {"display:tty,", false,
+         "loadConfig(): Warning! display must be window or terminal, keeping window"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LogCapture log;
+        config.reset();
+        config.loadConfig(std::string("frame_time:33,") + c.text);
+        EXPECT_EQ(config.getTerminal(), c.terminal);
+        if (c.warning) {
+            EXPECT_TRUE(log.contains(c.warning));
+        }
+    }
+    // The game's --terminal is this setting from the command line.
+    config.setCommandLineSettings("display:terminal,");
+    config.loadConfig("display:window,");
+    EXPECT_TRUE(config.getTerminal());
+}
+
 TEST_F(ConfigTest, BoolsAreTrueOnlyForExactlyTrue) {
     struct Case {
         const char* text;
@@ -489,6 +518,7 @@ TEST_F(ConfigTest, PrintConfigWritesTheSettingsAtLevel1) {
         "  Message timeout: 5000",
         "  Idle timeout: 0",
         "  Connect timeout: 5000",
+        "  Display: window",
         "  Scene graph: simple",
         "-----------------------------------",
     };

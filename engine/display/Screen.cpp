@@ -1,0 +1,7 @@
+#include "engine/display/Screen.h"
+
+namespace zv {
+
+Screen::~Screen() = default;
+
+} // namespace zv

@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# Plays the real game in a terminal, end to end, under tmux: a shell in an
+# 80 x 24 pane starts the game with --terminal. Checks the splash and the
+# start screen, that P starts a game whose score reads "Points", that
+# pressing D moves the hero, that a key reported by the kitty keyboard
+# protocol stays down until its release, that Q and Q quit with status 0 and
+# give the terminal back (normal screen without game text, cursor shown, the
+# shell echoes what is typed), that Ctrl-C does the same, that a too small
+# terminal gets its message and play resumes once it is large enough, that a
+# larger one centres the grid, and that without a terminal the game says so
+# and exits with code 1. Reads the screen by polling tmux with deadlines.
+#
+# Run from the project root. ZV_BUILD_DIR names the build directory
+# (default build). With ZV_TERM_KEEP=1 the work directory is kept.
+set -euo pipefail
+
+command -v tmux >/dev/null || { echo "game_terminal: no tmux, skipped"; exit 77; }
+
+GAME="$(cd "${ZV_BUILD_DIR:-build}" && pwd)/zorvane-game"
+WORK="$(mktemp -d /tmp/zorvane-term-XXXXXX)"
+LOG="$WORK/zorvane.log"
+CONFIG="$WORK/zv-config.txt"
+SERVER="zv-term-$$"
+PANE="game"
+
+tm() { tmux -L "$SERVER" "$@"; }
+
+cleanup() {
+  local status=$?
+  tm kill-server 2>/dev/null || true
+  if [ "$status" -ne 0 ] || [ -n "${ZV_TERM_KEEP:-}" ]; then
+    echo "game_terminal: log and screens kept in $WORK"
+  else
+    rm -rf "$WORK"
+  fi
+}
+trap cleanup EXIT
+
+SCREEN_COUNT=0
+fail() {
+  echo "game_terminal: FAILED: $*" >&2
+  echo "---- the screen:" >&2
+  screen >&2 || true
+  if [ -s "$LOG" ]; then
+    echo "---- last lines of the game's log:" >&2
+    tail -n 20 "$LOG" >&2
+  fi
+  exit 1
+}
+
+step() { echo "game_terminal: $*"; }
+
+# What the pane shows now, also kept in the work directory.
+screen() {
+  SCREEN_COUNT=$((SCREEN_COUNT + 1))
+  tm capture-pane -p -t "$PANE" | tee "$WORK/screen-$(printf '%03d' "$SCREEN_COUNT").txt"
+}
+shows() { screen | grep -qF -- "$1"; }
+hides() { ! shows "$1"; }
+
+# Polls until the check passes, for at most the given number of seconds.
+wait_for() {
+  local seconds=$1
+  shift
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+
+keys() { tm send-keys -t "$PANE" "$@"; }
+
+# Starts the game from the shell.
+run_game() {
+  keys "clear; ZORVANE_CONFIG='$CONFIG' ZORVANE_LOG='$LOG' '$GAME' --terminal; echo \"exit=\$?\"" Enter
+}
+
+# Starts the game and waits for its start screen.
+start_game() {
+  run_game
+  wait_for 20 shows "P  play" || fail "the start screen did not appear"
+}
+
+# Waits for the game to end and checks its status and the terminal.
+check_ended_and_restored() {
+  wait_for 15 shows "exit=" || fail "the game did not end"
+  shows "exit=0" || fail "the game did not end with status 0"
+  [ "$(tm display -p -t "$PANE" '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
+  [ "$(tm display -p -t "$PANE" '#{cursor_flag}')" = 1 ] || fail "the cursor is still hidden"
+  hides "Points" && hides "P  play" || fail "game text left on the normal screen"
+  keys "echo typed-\$((6 * 7))" Enter
+  wait_for 5 shows "typed-42" || fail "the shell does not run what is typed"
+  shows 'echo typed-$((6 * 7))' || fail "the shell does not echo what is typed"
+}
+
+# The column of the hero's middle row ("/|\") in the bottom rows, 1-based.
+hero_column() { screen | tail -n 4 | awk '{ i = index($0, "/|\\") } i { print i; exit }'; }
+
+# Where the score's label lies: "<row> <column>", 1-based.
+points_place() { screen | awk '{ i = index($0, "Points") } i { print NR, i; exit }'; }
+
+[ -x "$GAME" ] || fail "no game at $GAME (set ZV_BUILD_DIR)"
+# Defaults but for the seed: with it the first wave holds its fire, so the
+# hero lives until Q.
+echo "random_seed:144107," >"$CONFIG"
+
+step "without a terminal it says so and exits with code 1"
+status=0
+ZORVANE_CONFIG="$CONFIG" ZORVANE_LOG="$LOG" ALSOFT_DRIVERS=null "$GAME" --terminal \
+  </dev/null >"$WORK/stdout" 2>"$WORK/stderr" || status=$?
+[ "$status" -eq 1 ] || fail "exit code $status without a terminal"
+grep -q "must be a terminal" "$WORK/stderr" || fail "standard error does not say a terminal is needed"
+rm -f "$LOG"
+
+tm -f /dev/null new-session -d -s "$PANE" -c "$(pwd)" -x 80 -y 24 \
+  "env -i HOME='$WORK' PATH='$PATH' TERM=tmux-256color ALSOFT_DRIVERS=null PS1='$ ' bash --norc --noprofile"
+tm set -g status off
+wait_for 5 shows '$' || fail "no shell prompt"
+
+step "the splash screen, the start screen, then P starts a game"
+run_game
+wait_for 10 shows "/ /__" || fail "the splash screen did not appear"
+wait_for 20 shows "P  play" || fail "the start screen did not appear"
+keys p
+wait_for 20 shows "Points" || fail "no score reading Points after P"
+
+step "pressing D moves the hero right"
+start_column=$(hero_column)
+[ -n "$start_column" ] || fail "no hero in the bottom rows"
+moved_right() {
+  keys d
+  local column
+  column=$(hero_column)
+  [ -n "$column" ] && [ "$column" -ge $((start_column + 4)) ]
+}
+wait_for 20 moved_right || fail "the hero did not move right (from column $start_column)"
+
+step "a key reported by the kitty protocol stays down until its release"
+# One press of D and no repeats: a classic terminal's key would come up
+# after half a second (some 5 cells of travel); this one keeps going.
+start_column=$(hero_column)
+tm send-keys -t "$PANE" -H 1b 5b 31 30 30 75 # ESC [ 100 u: D pressed
+kept_moving() {
+  local column
+  column=$(hero_column)
+  [ -n "$column" ] && [ "$column" -ge $((start_column + 12)) ]
+}
+wait_for 20 kept_moving || fail "the hero stopped before the key's release (from column $start_column)"
+tm send-keys -t "$PANE" -H 1b 5b 31 30 30 3b 31 3a 33 75 # ESC [ 100 ; 1 : 3 u: D released
+
+step "Q destroys the hero, Q on the start screen quits"
+keys q
+wait_for 30 shows "P  play" || fail "the start screen did not come back after Q"
+keys q
+check_ended_and_restored
+
+step "Ctrl-C ends the game and restores the terminal"
+start_game
+keys C-c
+check_ended_and_restored
+
+step "a terminal too small gets a message; play resumes when it fits"
+start_game
+keys p
+wait_for 20 shows "Points" || fail "no game after P"
+tm resize-window -t "$PANE" -x 60 -y 20
+wait_for 10 shows "Terminal too small (60x20)" || fail "no message in a 60 x 20 terminal"
+tm resize-window -t "$PANE" -x 80 -y 24
+wait_for 10 shows "Points" || fail "play did not resume at 80 x 24"
+read -r row column <<<"$(points_place)"
+
+step "a 100 x 30 terminal centres the grid"
+tm resize-window -t "$PANE" -x 100 -y 30
+centred() { [ "$(points_place)" = "$((row + 3)) $((column + 10))" ]; }
+wait_for 10 centred || fail "the score at $(points_place), not 3 rows and 10 columns from $row $column"
+keys C-c
+check_ended_and_restored
+
+if grep -q 'Error!' "$LOG"; then
+  grep 'Error!' "$LOG" >&2
+  fail "the log holds errors"
+fi
+step "passed"
