@@ -418,8 +418,8 @@ TEST_F(ConfigTest, EveryRangeIncludesItsEnds) {
     LogCapture log;
     config.loadConfig("frame_time:10000,window_horizontal_pixels:8192,window_vertical_pixels:1,"
                       "window_horizontal_chars:8192,window_vertical_chars:1,font_scale:0.001,"
-                      "max_message_size:4,max_path_searches:1,");
-                      "max_message_size:4,message_timeout:1,idle_timeout:0,connect_timeout:1,");
+                      "max_message_size:4,max_path_searches:1,message_timeout:1,idle_timeout:0,"
+                      "connect_timeout:1,");
     EXPECT_EQ(config.getFrameTime(), 10000);
     EXPECT_EQ(config.getWindowHorizontalPixels(), 8192);
     EXPECT_EQ(config.getWindowVerticalPixels(), 1);
@@ -428,13 +428,12 @@ TEST_F(ConfigTest, EveryRangeIncludesItsEnds) {
     EXPECT_FLOAT_EQ(config.getFontScale(), 0.001f);
     EXPECT_EQ(config.getMaxMessageSize(), 4);
     EXPECT_EQ(config.getMaxPathSearches(), 1);
-    config.loadConfig("frame_time:0,font_scale:10,max_message_size:16777216," // 0: never sleep
-                      "max_path_searches:1000000,");
     EXPECT_EQ(config.getMessageTimeout(), 1);
     EXPECT_EQ(config.getIdleTimeout(), 0);
     EXPECT_EQ(config.getConnectTimeout(), 1);
-    config.loadConfig("frame_time:0,font_scale:10,max_message_size:16777216,"
-                      "message_timeout:3600000,idle_timeout:3600000,connect_timeout:3600000,");
+    config.loadConfig("frame_time:0,font_scale:10,max_message_size:16777216," // 0: never sleep
+                      "max_path_searches:1000000,message_timeout:3600000,idle_timeout:3600000,"
+                      "connect_timeout:3600000,");
     EXPECT_EQ(config.getMessageTimeout(), 3600000);
     EXPECT_EQ(config.getIdleTimeout(), 3600000);
     EXPECT_EQ(config.getConnectTimeout(), 3600000);
