@@ -29,7 +29,7 @@ namespace {
 // Small, so that inputs reach past it easily.
 constexpr int MAX_MESSAGE = 300;
 // What the system's buffers hold at once while nobody reads.
-constexpr std::size_t MAX_INPUT = 32768;
+constexpr std::size_t MAX_INPUT_BYTES = 32768;
 
 // Takes every announced message; checks what DATA announces.
 class Taker : public zv::Object {
@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > MAX_INPUT) size = MAX_INPUT;
+    if (size > MAX_INPUT_BYTES) size = MAX_INPUT_BYTES;
     zv::NetworkManager& network = zv::NetworkManager::getInstance();
     const int peer = connectPeer();
     int accepted = -1;
