@@ -31,7 +31,9 @@ cleanup() {
   if [ "$status" -ne 0 ] || [ -n "${ZV_TERM_KEEP:-}" ]; then
     echo "game_terminal: log and screens kept in $WORK"
   else
-    rm -rf "$WORK"
+    # The verdict is given: a shell still exiting in the pane must not
+    # turn it into a failure.
+    rm -rf "$WORK" || true
   fi
 }
 trap cleanup EXIT
@@ -114,7 +116,7 @@ grep -q "must be a terminal" "$WORK/stderr" || fail "standard error does not say
 rm -f "$LOG"
 
 tm -f /dev/null new-session -d -s "$PANE" -c "$(pwd)" -x 80 -y 24 \
-  "env -i HOME='$WORK' PATH='$PATH' TERM=tmux-256color ALSOFT_DRIVERS=null PS1='$ ' bash --norc --noprofile"
+  "env -i HOME='$WORK' HISTFILE=/dev/null PATH='$PATH' TERM=tmux-256color ALSOFT_DRIVERS=null PS1='$ ' bash --norc --noprofile"
 tm set -g status off
 wait_for 5 shows '$' || fail "no shell prompt"
 

@@ -12,7 +12,7 @@ EXAMPLES="$(cd "${ZV_BUILD_DIR:-build}" && pwd)/examples"
 WORK="$(mktemp -d /tmp/zorvane-term-examples-XXXXXX)"
 SERVER="zv-term-examples-$$"
 tm() { tmux -L "$SERVER" "$@"; }
-trap 'tm kill-server 2>/dev/null || true; rm -rf "$WORK"' EXIT
+trap 'tm kill-server 2>/dev/null || true; rm -rf "$WORK" || true' EXIT
 printf 'display:terminal,\nframe_time:0,\n' >"$WORK/zv-config.txt"
 
 fail() {
@@ -22,7 +22,7 @@ fail() {
 
 # A shell that stays, so the pane can be read after each example.
 tm -f /dev/null new-session -d -s examples -c "$(pwd)" -x 80 -y 24 \
-  "env -i HOME='$WORK' PATH='$PATH' TERM=tmux-256color ALSOFT_DRIVERS=null bash --norc --noprofile"
+  "env -i HOME='$WORK' HISTFILE=/dev/null PATH='$PATH' TERM=tmux-256color ALSOFT_DRIVERS=null bash --norc --noprofile"
 tm set -g status off
 
 ran=0
