@@ -89,7 +89,7 @@ int LogManager::startUp() {
 void LogManager::shutDown() {
     Manager::shutDown();
     writeLog(5, "LogManager::shutDown(): successfully stopped.");
-    writeRepeatCounts(true);
+    flushRepeats(true);
     if (file) std::fclose(file);
     file = nullptr;
 }
@@ -145,16 +145,12 @@ bool LogManager::writeLineTo(std::FILE* stream, const char* message, std::size_t
     return written;
 }
 
-void LogManager::flushRepeats(bool all) const {
-    writeRepeatCounts(all);
-}
-
 void LogManager::setClock(int64_t (*now_milliseconds)()) {
     clock = now_milliseconds;
 }
 
 bool LogManager::isRepeat(const char* message, std::size_t length) const {
-    writeRepeatCounts(false);
+    flushRepeats(false);
     const uint64_t hash = hashOf(message, length);
     for (Repeat& repeat : repeats) {
         if (repeat.hash != hash || repeat.length != length) continue;
@@ -171,7 +167,7 @@ bool LogManager::isRepeat(const char* message, std::size_t length) const {
     return false;
 }
 
-void LogManager::writeRepeatCounts(bool all) const {
+void LogManager::flushRepeats(bool all) const {
     if (repeats.empty()) return;
     const int64_t now = nowMilliseconds();
     std::size_t kept = 0;

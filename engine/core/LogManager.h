@@ -85,8 +85,6 @@ class LogManager : public Manager {
     // Whether the message was written often enough within the last second:
     // then it is counted instead of written.
     bool isRepeat(const char* message, std::size_t length) const;
-    // Writes the counts of the seconds that are over, or of all.
-    void writeRepeatCounts(bool all) const;
     void writeRepeatCount(const Repeat& repeat) const;
     int64_t nowMilliseconds() const;
 
