@@ -8,6 +8,7 @@
 #include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
 #include "engine/effects/SplashScreen.h"
+#include "engine/replay/Replay.h"
 #include "engine/text/Config.h"
 #include "game/GameStart.h"
 #include "game/loadResources.h"
@@ -15,38 +16,74 @@
 namespace {
 
 constexpr const char* USAGE =
-    "Usage: zorvane-game [--no-sound] [--terminal]\n"
-    "  --no-sound  play without sound (the setting sound:off)\n"
-    "  --terminal  play in this terminal (the setting display:terminal)\n";
+    "Usage: zorvane-game [--no-sound] [--terminal] [--record FILE | --replay FILE [--headless]]\n"
+    "  --no-sound       play without sound (the setting sound:off)\n"
+    "  --terminal       play in this terminal (the setting display:terminal)\n"
+    "  --record FILE    record this game into FILE\n"
+    "  --replay FILE    replay the recording FILE; exit code 1 where it differs\n"
+    "  --headless       with --replay: no window, as fast as it goes\n";
 
 constexpr int GO_ON = -1;
+// Recordings of this game carry its name.
+constexpr const char* GAME_NAME = "Starfall";
 
-// Each option is a setting that wins over the configuration file's. Answers
-// GO_ON, or the exit code when the program should end here.
-int readOptions(int argc, char* argv[], std::string& settings) {
+struct Options {
+    std::string settings;
+    std::string record;
+    std::string replay;
+    bool headless = false;
+};
+
+int usageError(const char* what, const char* option) {
+    std::fprintf(stderr, "zorvane-game: %s '%s'\n%s", what, option, USAGE);
+    return 2;
+}
+
+// Each setting option wins over the configuration file's. Answers GO_ON, or
+// the exit code when the program should end here.
+int readOptions(int argc, char* argv[], Options& options) {
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--no-sound") == 0) {
-            settings += "sound:off,";
+            options.settings += "sound:off,";
         } else if (std::strcmp(argv[i], "--terminal") == 0) {
-            settings += "display:terminal,";
+            options.settings += "display:terminal,";
+        } else if (std::strcmp(argv[i], "--record") == 0 || std::strcmp(argv[i], "--replay") == 0) {
+            if (i + 1 == argc) return usageError("a file name must follow", argv[i]);
+            std::string& file =
+                std::strcmp(argv[i], "--record") == 0 ? options.record : options.replay;
+            file = argv[++i];
+        } else if (std::strcmp(argv[i], "--headless") == 0) {
+            options.headless = true;
         } else if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(USAGE, stdout);
             return 0;
         } else {
-            std::fprintf(stderr, "zorvane-game: unknown option '%s'\n%s", argv[i], USAGE);
-            return 2;
+            return usageError("unknown option", argv[i]);
         }
     }
+    if (!options.record.empty() && !options.replay.empty())
+        return usageError("cannot record while replaying", "--record");
+    if (options.headless && options.replay.empty())
+        return usageError("only a replay runs without a window:", "--headless");
     return GO_ON;
+}
+
+// Turns recording or replaying on, as the options ask. 0, or -1 when it cannot be done.
+int startReplay(const Options& options) {
+    zv::Replay& replay = zv::Replay::getInstance();
+    if (!options.record.empty()) return replay.record(options.record, GAME_NAME);
+    if (!options.replay.empty()) return replay.play(options.replay, GAME_NAME, options.headless);
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    std::string settings;
-    const int exit_code = readOptions(argc, argv, settings);
+    Options options;
+    const int exit_code = readOptions(argc, argv, options);
     if (exit_code != GO_ON) return exit_code;
-    zv::Config::getInstance().setCommandLineSettings(settings);
+    zv::Config::getInstance().setCommandLineSettings(options.settings);
+    if (startReplay(options) != 0) return 1;
 
     zv::GameManager& game_manager = zv::GameManager::getInstance();
     if (game_manager.startUp() != 0) {
@@ -60,5 +97,5 @@ int main(int argc, char* argv[]) {
     new GameStart;
     game_manager.run();
     game_manager.shutDown();
-    return 0;
+    return zv::Replay::getInstance().getExitCode();
 }

@@ -1,10 +1,13 @@
 #include "engine/animation/ViewObject.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "engine/core/Box.h"
 #include "engine/core/EventView.h"
 #include "engine/core/LogManager.h"
+#include "engine/replay/StateHash.h"
 #include "engine/text/ItemReader.h"
 #include "engine/text/KeyValueList.h"
 #include "engine/text/attributeText.h"
@@ -170,6 +173,19 @@ std::string ViewObject::serialize(std::string attr) {
     if (writesGroup(attr, "DRAW_VALUE,", ViewObjectAttribute::DRAW_VALUE))
         appendBool(out, "view_draw_value", draw_value);
     return out;
+}
+
+std::string ViewObject::describe() {
+    bool kept[VIEW_ATTRIBUTE_COUNT];
+    std::copy(std::begin(modified), std::end(modified), kept);
+    std::string text = Object::describe();
+    std::copy(std::begin(kept), std::end(kept), modified);
+    return text;
+}
+
+void ViewObject::hashFields(StateHash& hash) const {
+    hash.add(view_string);
+    hash.add(value);
 }
 
 int ViewObject::deserialize(std::string str) {

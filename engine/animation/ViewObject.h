@@ -61,6 +61,10 @@ class ViewObject : public Object {
     std::string serialize(std::string attr = "") override;
     /// Object's items, then the view items. Always 0.
     int deserialize(std::string str) override;
+    /// Object's description and the view items, every flag kept.
+    std::string describe() override;
+    /// The label and the value: a score is part of the game's state.
+    void hashFields(StateHash& hash) const override;
 
     using Object::isModified;
     /// Whether any attribute changed, the view object's own ones included.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <optional>
 
 #include "engine/core/Box.h"
@@ -16,6 +17,7 @@
 #include "engine/display/SfmlMessages.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/paths/PathManager.h"
+#include "engine/replay/Replay.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/text/Config.h"
 #include "engine/world/WorldManager.h"
@@ -66,18 +68,23 @@ bool stopSignalled() {
     return true;
 }
 
-void seedRandom(int seed) {
+// Answers the seed used, which a recording keeps.
+int seedRandom(int seed) {
     // 0 asks for a different game each run; -1 for the C library's default sequence.
     if (seed == 0) seed = static_cast<int>(std::time(nullptr));
-    if (seed == -1) return;
+    if (seed == -1) return seed;
     LogManager::getInstance().writeLog(10, "GameManager()::startUp(): srand() seed with %d", seed);
     std::srand(static_cast<unsigned>(seed));
+    return seed;
 }
 
 // The network's share of the frame: at most a fifth of it for announcing
 // messages, and a warning when complete ones were left for the next frame.
 void serveNetwork(int frame_time) {
-    const int budget = static_cast<int>(frame_time * 0.2f * 1000);
+    // A recorded session announces every message each step: what a step
+    // hears must not depend on the machine's speed.
+    const int budget = Replay::getInstance().isOn() ? std::numeric_limits<int>::max()
+                                                    : static_cast<int>(frame_time * 0.2f * 1000);
     if (NetworkManager::getInstance().serveFrame(budget) > 0)
         LogManager::getInstance().writeLog("GameManager::run(): Warning! Residual network data.");
 }
@@ -142,7 +149,10 @@ int GameManager::startUp() {
     world.setView(screen);
     world.setViewSlack(Vector(1.0f / 3, 1.0f / 3));
 
-    seedRandom(config.getRandomSeed());
+    Replay& replay = Replay::getInstance();
+    replay.begin(seedRandom(config.getRandomSeed()));
+    // A recorded session must not depend on how fast this machine searches.
+    PathManager::getInstance().setExpansionBudget(replay.isOn() ? REPLAY_PATH_EXPANSIONS : 0);
     if (platform::requestTimerResolution(1) == platform::TIMER_NOT_SUPPORTED)
         log.writeLog(1,
                      "GameManager()::startUp(): Warning!  timeBeginPeriod() cannot accept 1 msec.");
@@ -156,6 +166,8 @@ int GameManager::startUp() {
 
 void GameManager::shutDown() {
     setGameOver();
+    // The recording's last state, or the replay's verdict, while the world stands.
+    Replay::getInstance().end();
     LogManager& log = LogManager::getInstance();
     log.setEchoToTerminal(false);
     if (platform::releaseTimerResolution(1) == platform::TIMER_NOT_SUPPORTED)
@@ -193,12 +205,13 @@ void GameManager::run() {
     InputManager& input = InputManager::getInstance();
     const bool networking = Config::getInstance().getNetworking();
     PathManager& paths = PathManager::getInstance();
+    Replay& replay = Replay::getInstance();
     log.writeLog(1, "GameManager::run(): starting game loop");
     game_over = false;
     step_count = 0;
     int adjust = 0;
     // A stop signal ends this loop, and every later one at once.
-    while (!game_over && !stopSignalled()) {
+    while (!game_over && !stopSignalled() && !replay.isFinished()) {
         clock.delta();
         const EventStep step(step_count);
         onEvent(&step);
@@ -210,7 +223,8 @@ void GameManager::run() {
         // Path finding gets 95 % of what is left of the frame, in whole ms.
         const float rest = static_cast<float>(frame_time * 1000 - clock.split() - adjust);
         paths.cycle(static_cast<int>(rest * 0.95f / 1000));
-        adjust = sleepRestOfFrame(clock, adjust);
+        replay.endStep();
+        if (replay.pacesFrames()) adjust = sleepRestOfFrame(clock, adjust);
         log.flushRepeats();
         step_count++;
     }

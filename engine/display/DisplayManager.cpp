@@ -120,10 +120,8 @@ int DisplayManager::drawString(Vector world_pos, std::string str, Justification 
 
 int DisplayManager::swapBuffers() {
     if (!isStarted()) return notStarted();
-    if (!screen) return -1;
-    // The shake moves on even when a frame could not be shown.
-    const int shown = screen->show();
-
+    // The shake moves on even when a frame could not be shown, and without
+    // a screen: its random draws are the game's too, headless or not.
     if (shake_duration <= 0) {
         shake_x = 0;
         shake_y = 0;
@@ -132,6 +130,8 @@ int DisplayManager::swapBuffers() {
         shake_y = shakeDisplacement(shake_scale_y);
         shake_duration--;
     }
+    if (!screen) return -1;
+    const int shown = screen->show();
     screen->setShake(shake_x, shake_y);
     return shown;
 }

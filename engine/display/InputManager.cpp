@@ -1,6 +1,7 @@
 #include "engine/display/InputManager.h"
 
 #include <iterator>
+#include <utility>
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Keyboard.hpp>
@@ -10,6 +11,7 @@
 #include "engine/core/LogManager.h"
 #include "engine/core/Platform.h"
 #include "engine/display/DisplayManager.h"
+#include "engine/replay/Replay.h"
 #include "engine/text/Config.h"
 
 namespace zv {
@@ -224,14 +226,20 @@ void InputManager::shutDown() {
 }
 
 void InputManager::getInput() {
-    if (Config::getInstance().getHeadless()) return;
-    Screen* screen = DisplayManager::getInstance().getScreen();
-    if (!screen) {
+    if (Config::getInstance().getHeadless()) {
+        if (headless_reader) headless_reader(*this);
+    } else if (Screen* screen = DisplayManager::getInstance().getScreen()) {
+        screen->readInput(*this);
+    } else {
         LogManager::getInstance().writeLog(
             "InputManager::getInput(): DisplayManager unexpectedly returned null window!");
-        return;
     }
-    screen->readInput(*this);
+    Replay& replay = Replay::getInstance();
+    if (replay.isReplaying() && !GameManager::getInstance().getGameOver()) replay.feedInput(*this);
+}
+
+void InputManager::setHeadlessReader(std::function<void(InputManager&)> reader) {
+    headless_reader = std::move(reader);
 }
 
 void InputManager::readWindow(sf::Window& window) {
@@ -256,6 +264,21 @@ void InputManager::deliverMouse(MouseAction action, MouseButton button, Vector p
     mouse.setMouseAction(action);
     mouse.setMouseButton(button);
     mouse.setMousePosition(position);
+    send(mouse);
+}
+
+void InputManager::replayKey(Keyboard::Key key, KeyboardAction action) const {
+    EventKeyboard keyboard;
+    keyboard.setKey(key);
+    keyboard.setKeyboardAction(action);
+    onEvent(&keyboard);
+}
+
+void InputManager::replayMouse(MouseAction action, MouseButton button, Vector position) const {
+    EventMouse mouse;
+    mouse.setMouseAction(action);
+    mouse.setMouseButton(button);
+    mouse.setMousePosition(position);
     onEvent(&mouse);
 }
 
@@ -267,11 +290,15 @@ bool InputManager::handleEvent(const sf::Event& event) {
     case sf::Event::LostFocus:
         has_focus = false;
         break;
-    case sf::Event::Closed:
+    case sf::Event::Closed: {
         LogManager::getInstance().writeLog(
             1, "InputManager::getInput(): Window close event. Setting game over.");
+        Replay& replay = Replay::getInstance();
+        if (replay.isRecording()) replay.noteClose();
+        if (replay.isReplaying()) replay.noteViewerStop();
         GameManager::getInstance().setGameOver(true);
         return false;
+    }
     case sf::Event::KeyPressed:
         sendKey(toEventKeyboard(event.key), KEY_PRESSED);
         break;
@@ -303,7 +330,22 @@ EventKeyboard InputManager::toEventKeyboard(const sf::Event::KeyEvent& key_event
 
 void InputManager::sendKey(EventKeyboard keyboard, KeyboardAction action) const {
     keyboard.setKeyboardAction(action);
+    send(keyboard);
+}
+
+void InputManager::send(const EventKeyboard& keyboard) const {
+    Replay& replay = Replay::getInstance();
+    if (replay.isReplaying()) return;
+    if (replay.isRecording()) replay.noteKey(keyboard.getKey(), keyboard.getKeyboardAction());
     onEvent(&keyboard);
+}
+
+void InputManager::send(const EventMouse& mouse) const {
+    Replay& replay = Replay::getInstance();
+    if (replay.isReplaying()) return;
+    if (replay.isRecording())
+        replay.noteMouse(mouse.getMouseAction(), mouse.getMouseButton(), mouse.getMousePosition());
+    onEvent(&mouse);
 }
 
 void InputManager::sendMouse(MouseAction action, MouseButton button, int pixel_x,
@@ -320,7 +362,7 @@ void InputManager::sendHeldButtons(const sf::Window& window) const {
     for (sf::Mouse::Button button : HELD_BUTTONS) {
         if (!sf::Mouse::isButtonPressed(button)) continue;
         held.setMouseButton(toEngineButton(button));
-        onEvent(&held);
+        send(held);
     }
 }
 

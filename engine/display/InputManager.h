@@ -8,6 +8,7 @@
 /// into another application is not the game's. A terminal reports its input
 /// as TerminalScreen describes.
 
+#include <functional>
 #include <string>
 
 #include <SFML/Window/Event.hpp>
@@ -35,8 +36,15 @@ class InputManager : public Manager {
     /// Turns key repeat back on.
     void shutDown() override;
 
-    /// Sends this frame's keyboard and mouse events; does nothing headless.
+    /// Sends this frame's keyboard and mouse events: a screen's, or headless
+    /// the headless reader's. While a recording is replayed, the recorded
+    /// events go to the game instead, and of the devices only a window's
+    /// close is heard.
     void getInput();
+    /// The input of a run without a screen (tests, scripted recordings):
+    /// called once a frame by getInput(), it sends events with deliverKey()
+    /// and deliverMouse() as a screen would. Empty: no input.
+    void setHeadlessReader(std::function<void(InputManager&)> reader);
     /// One frame of a window's input: its pending events, then, with the
     /// focus, the buttons and keys held.
     void readWindow(sf::Window& window);
@@ -44,6 +52,10 @@ class InputManager : public Manager {
     void deliverKey(Keyboard::Key key, KeyboardAction action) const;
     /// Sends one mouse event; the position is in character cells of the window.
     void deliverMouse(MouseAction action, MouseButton button, Vector position) const;
+    /// Send a recorded event to the objects interested, as it reached them
+    /// when it was recorded.
+    void replayKey(Keyboard::Key key, KeyboardAction action) const;
+    void replayMouse(MouseAction action, MouseButton button, Vector position) const;
     /// Sends the engine event for one window event, or notes a change of
     /// focus. Returns false for a window close: game over is set and the
     /// frame's other input is dropped.
@@ -61,12 +73,16 @@ class InputManager : public Manager {
     ~InputManager() override;
 
     void sendKey(EventKeyboard keyboard, KeyboardAction action) const;
+    // Every device's event passes here: a recording notes it, a replay drops it.
+    void send(const EventKeyboard& keyboard) const;
+    void send(const EventMouse& mouse) const;
     void sendMouse(MouseAction action, MouseButton button, int pixel_x, int pixel_y) const;
     void sendHeldButtons(const sf::Window& window) const;
     void sendHeldKeys() const;
 
     // Whether the window has the keyboard focus, as its focus events last said.
     bool has_focus = false;
+    std::function<void(InputManager&)> headless_reader;
 };
 
 } // namespace zv

@@ -59,21 +59,29 @@ void PathManager::cycle(int budget) {
     if (path_list.empty()) return;
     const Clock clock;
     const int limit = std::max(min_cycle_time, budget);
+    int expansions = 0;
+    // Past the budget (with at_limit, at it): expansions counted, else time.
+    const auto spent = [&](bool at_limit) {
+        if (expansion_budget > 0) return expansions >= expansion_budget;
+        const int elapsed = elapsedMilliseconds(clock);
+        return at_limit ? elapsed >= limit : elapsed > limit;
+    };
     // The first pass runs even when no time is left, so every search moves on
     // by at least one cell each frame; a frame time under 10 ms leaves none.
     for (bool first_pass = true; !path_list.empty(); first_pass = false) {
-        if (!first_pass && elapsedMilliseconds(clock) >= limit) break;
+        if (!first_pass && spent(true)) break;
         // The size is read again each time: ended searches leave the list.
         // The one that moves into a freed place waits for the next pass.
         for (size_t index = 0; index < path_list.size(); index++) {
             PathFind* p_path = path_list[index];
             const int status = p_path->cycleOnce();
+            expansions++;
             if (status != STILL_SEARCHING) {
                 // Out before the object hears of it, whatever its handler does.
                 removePath(p_path);
                 report(p_path, status);
             }
-            if (elapsedMilliseconds(clock) > limit) break;
+            if (spent(false)) break;
         }
     }
     if (elapsedMilliseconds(clock) > limit)

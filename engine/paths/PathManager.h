@@ -30,10 +30,15 @@ class PathManager : public Manager {
     void shutDown() override;
 
     /// Works on the searches for at most max(getMinCycleTime(), budget) ms,
-    /// every search at least one expansion. A search that ends leaves the
+    /// or, with an expansion budget set, for that many expansions whatever
+    /// the time; every search at least one expansion. A search that ends leaves the
     /// list and is sent to its object's eventHandler as an EventPath. Called
     /// by the game loop once a frame.
     void cycle(int budget);
+    /// Expansions per cycle, so that searches end at the same step on any
+    /// machine (a recorded session); 0 gives cycles their time budget again.
+    void setExpansionBudget(int expansions) { expansion_budget = expansions; }
+
     /// Appends a search (not owned); -1 if the manager is not started,
     /// p_path is null, or the max_path_searches setting's number of searches
     /// is already under way (with a log line).
@@ -59,6 +64,7 @@ class PathManager : public Manager {
 
     std::vector<PathFind*> path_list;
     int min_cycle_time = 0;
+    int expansion_budget = 0;
     std::vector<std::shared_ptr<OccupancyGrid>> occupancy_grids;
 };
 

@@ -219,6 +219,7 @@ void Config::loadConfig(std::string config) {
     read("idle_timeout", setInRange<0, MAX_NETWORK_TIMEOUT>, idle_timeout);
     read("connect_timeout", setInRange<1, MAX_NETWORK_TIMEOUT>, connect_timeout);
     read("display", setDisplay, terminal);
+    read("keyframe_steps", setInRange<1, MAX_KEYFRAME_STEPS>, keyframe_steps);
 
     keepCharactersWithinPixels();
     keepCharacterSizeRenderable();
@@ -248,6 +249,7 @@ void Config::printConfig() const {
     log.writeLog(1, "  Idle timeout: %d", idle_timeout);
     log.writeLog(1, "  Connect timeout: %d", connect_timeout);
     log.writeLog(1, "  Display: %s", terminal ? "terminal" : "window");
+    log.writeLog(1, "  Keyframe steps: %d", keyframe_steps);
     log.writeLog(1, "  Scene graph: simple");
     log.writeLog(1, "-----------------------------------");
 }

@@ -40,6 +40,8 @@ constexpr int MAX_MESSAGE_SIZE = 16 * 1024 * 1024;
 constexpr int MAX_PATH_SEARCHES = 1000000;
 /// Milliseconds: the longest network time limit, an hour.
 constexpr int MAX_NETWORK_TIMEOUT = 3600000;
+/// Steps between two full states of the world in a recording.
+constexpr int MAX_KEYFRAME_STEPS = 1000000;
 
 class Config {
   public:
@@ -54,6 +56,7 @@ class Config {
     /// Settings from a game's command line, in the configuration's own form
     /// ("sound:off,"): every later loadConfig() reads them over the file's.
     void setCommandLineSettings(std::string settings) { command_line = std::move(settings); }
+    std::string getCommandLineSettings() const { return command_line; }
     /// Writes the settings to the log.
     void printConfig() const;
     /// loadConfig runs before the log is open, so its warnings go to standard
@@ -97,6 +100,9 @@ class Config {
     int getIdleTimeout() const { return idle_timeout; }
     /// Milliseconds a connect() may take before it is given up.
     int getConnectTimeout() const { return connect_timeout; }
+    /// Steps between two full states of the world a recording keeps, for
+    /// naming what differs when a replay drifts.
+    int getKeyframeSteps() const { return keyframe_steps; }
 
     /// Every setting back to its built-in default (for tests and restarts).
     void reset();
@@ -141,6 +147,7 @@ class Config {
     int idle_timeout = 0;
     int connect_timeout = 5000;
     bool terminal = false;
+    int keyframe_steps = 300;
     std::vector<std::string> early_warnings;
 };
 

@@ -18,6 +18,7 @@
 #include "engine/paths/EventPath.h"
 #include "engine/paths/PathFind.h"
 #include "engine/paths/PathManager.h"
+#include "engine/replay/StateHash.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/world/SceneGraph.h"
 #include "engine/world/WorldManager.h"
@@ -350,6 +351,33 @@ void Object::headForCurrentNode() {
     if (heading == direction) return;
     direction = heading;
     setModified(ObjectAttribute::DIRECTION);
+}
+
+void Object::hashState(StateHash& hash) const {
+    hash.add(id);
+    hash.add(type);
+    hash.add(is_active);
+    hash.add(is_visible);
+    for (Vector v : {position, direction, acceleration, box.getCorner()}) {
+        hash.add(v.getX());
+        hash.add(v.getY());
+    }
+    hash.add(speed);
+    hash.add(box.getHorizontal());
+    hash.add(box.getVertical());
+    hash.add(static_cast<int>(solidness));
+    hash.add(altitude);
+    hash.add(animation.getName());
+    hash.add(animation.getIndex());
+    hash.add(animation.getSlowdownCount());
+    hashFields(hash);
+}
+
+void Object::hashFields(StateHash&) const {
+}
+
+void Object::restartIds() {
+    next_id = 1;
 }
 
 } // namespace zv

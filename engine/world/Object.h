@@ -22,6 +22,7 @@ class Event;
 class ItemReader;
 class KeyValueList;
 class PathFind;
+class StateHash;
 
 /// How an object takes part in collisions. A fixed underlying type: any int
 /// read from text is a Solidness, and setSolidness refuses the others.
@@ -102,6 +103,19 @@ class Object {
     /// id), and the counter moves past it as setId does. An id outside 0 to
     /// MAX_READ_ID is refused. Always 0.
     virtual int deserialize(std::string str);
+
+    /// Every attribute as serialize("ALL") writes them, with the modified
+    /// flags left as they were: a look at the object that changes nothing
+    /// serialize("") writes next. A class with flags of its own keeps them too.
+    virtual std::string describe();
+    /// Adds what the object is to a fingerprint of the world: its id, type,
+    /// position, velocity, acceleration, box, solidness, altitude and
+    /// animation, then hashFields().
+    void hashState(StateHash& hash) const;
+    /// A class whose own fields change how the game plays (a score, lives,
+    /// countdowns) adds them here, so that a replay that drifts in them is
+    /// caught at once. The base adds nothing.
+    virtual void hashFields(StateHash& hash) const;
 
     /// Whether any attribute, or the given one, changed since last cleared.
     virtual bool isModified() const;
@@ -198,6 +212,11 @@ class Object {
     void followPathStep();
     /// Per-step work of the world update: adds the acceleration to the velocity.
     void accelerationStep();
+
+    /// Numbers the next object 1 again, so that a recorded session and its
+    /// replay number their objects alike even in one program. Only for an
+    /// empty world: ids must stay unique among live objects.
+    static void restartIds();
 
   protected:
     /// Raises or clears an attribute's modified flag.

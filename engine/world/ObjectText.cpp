@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -90,6 +91,17 @@ std::vector<Vector> readNodes(std::string_view text) {
 }
 
 } // namespace
+
+std::string Object::describe() {
+    bool kept[ATTRIBUTE_COUNT];
+    std::copy(std::begin(modified), std::end(modified), kept);
+    // Writing changes nothing in the animation but its flag.
+    const Animation kept_animation = animation;
+    std::string text = serialize("ALL");
+    std::copy(std::begin(kept), std::end(kept), modified);
+    animation = kept_animation;
+    return text;
+}
 
 std::string Object::serialize(std::string attr) {
     const LogManager& log = LogManager::getInstance();

@@ -1,0 +1,37 @@
+#pragma once
+/// \file
+/// The layout of a recording, shared by its writer and its reader. All
+/// numbers are little-endian; a text is a 32-bit length and its bytes.
+///
+/// Header: MAGIC, the format version (32 bits), the engine version, the
+/// game's name and the settings in force (texts), the random seed (32 bits)
+/// and the steps between keyframes (32 bits).
+///
+/// Then records, each a tag byte and its fields, in the order they happened.
+/// Inputs belong to the step whose STEP record follows them; a KEYFRAME
+/// follows the STEP it shows. END closes the file: without it the
+/// recording was cut short.
+
+#include <cstdint>
+#include <string_view>
+
+namespace zv::replay_format {
+
+constexpr std::string_view MAGIC = "ZVREPLAY";
+constexpr uint32_t VERSION = 1;
+
+/// The longest text of the header, and of a keyframe unpacked: a file
+/// claiming more is refused before anything is allocated.
+constexpr uint32_t MAX_TEXT = 64 * 1024;
+constexpr uint32_t MAX_KEYFRAME = 64 * 1024 * 1024;
+
+enum Tag : uint8_t {
+    KEY = 'K',      ///< key (32 bits), action (8 bits)
+    MOUSE = 'M',    ///< action (8), button (8, signed), x, y (32-bit floats)
+    CLOSE = 'C',    ///< the window was closed
+    STEP = 'S',     ///< the world's hash after the step (64 bits)
+    KEYFRAME = 'F', ///< step (32), text size (32), packed size (32), zlib bytes
+    END = 'E',      ///< the number of steps recorded (32)
+};
+
+} // namespace zv::replay_format

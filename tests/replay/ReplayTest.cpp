@@ -1,0 +1,218 @@
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/EventStep.h"
+#include "engine/core/GameManager.h"
+#include "engine/core/LogManager.h"
+#include "engine/core/Random.h"
+#include "engine/core/Version.h"
+#include "engine/display/EventKeyboard.h"
+#include "engine/display/InputManager.h"
+#include "engine/replay/Replay.h"
+#include "engine/text/Config.h"
+#include "engine/world/Object.h"
+#include "engine/world/WorldManager.h"
+#include "support/TempFile.h"
+
+using zv::GameManager;
+using zv::Replay;
+using zv::test::TempFile;
+
+namespace {
+
+const std::string GAME = "Drift";
+constexpr int LAST_STEP = 60;
+
+// A small game that depends on everything a replay must reproduce: the
+// seed (it drifts by random draws), held and pressed keys (D moves it, Q
+// ends the game) and the step count. From bump_at on it moves a little
+// further: a changed build.
+class Drifter : public zv::Object {
+  public:
+    explicit Drifter(int bump_from) : bump_at(bump_from) {
+        setType("Drifter");
+        setPosition(zv::Vector(10, 10));
+        registerInterest(zv::STEP_EVENT);
+        registerInterest(zv::KEYBOARD_EVENT);
+    }
+
+    int eventHandler(const zv::Event* p_e) override {
+        if (p_e->getType() == zv::STEP_EVENT) {
+            const int step = static_cast<const zv::EventStep*>(p_e)->getStepCount();
+            const float drift = (zv::randomValue() % 3 - 1) * 0.25f;
+            const float bump = bump_at >= 0 && step >= bump_at ? 0.5f : 0;
+            setPosition(getPosition() + zv::Vector(bump, drift));
+            return 1;
+        }
+        const auto* p_key = static_cast<const zv::EventKeyboard*>(p_e);
+        if (p_key->getKey() == zv::Keyboard::D && p_key->getKeyboardAction() == zv::KEY_HELD)
+            setPosition(getPosition() + zv::Vector(1, 0));
+        if (p_key->getKey() == zv::Keyboard::Q && p_key->getKeyboardAction() == zv::KEY_PRESSED)
+            GameManager::getInstance().setGameOver();
+        return 1;
+    }
+
+  private:
+    int bump_at;
+};
+
+// The player's hands, by step: D held from 10 to 29, Q at LAST_STEP.
+void playerInput(zv::InputManager& input) {
+    const int step = GameManager::getInstance().getStepCount();
+    if (step >= 10 && step < 30) input.deliverKey(zv::Keyboard::D, zv::KEY_HELD);
+    if (step == LAST_STEP) input.deliverKey(zv::Keyboard::Q, zv::KEY_PRESSED);
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Runs the engine headless with no frame time, on a log of its own; every
+// run is one program's life: start, the game, stop.
+class ReplayTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("ZORVANE_CONFIG", config.path().c_str(), 1);
+        setenv("ZORVANE_LOG", log.path().c_str(), 1);
+        zv::LogManager::getInstance().setFlush(true);
+    }
+
+    void TearDown() override {
+        if (GameManager::getInstance().isStarted()) GameManager::getInstance().shutDown();
+        zv::InputManager::getInstance().setHeadlessReader(nullptr);
+        Replay::getInstance().reset();
+        zv::LogManager::getInstance().setFlush(false);
+        unsetenv("ZORVANE_CONFIG");
+        unsetenv("ZORVANE_LOG");
+        zv::Config::getInstance().reset();
+    }
+
+    // One session of the game; its exit code.
+    int playGame(int bump_at = -1) {
+        if (GameManager::getInstance().startUp() != 0) return -1;
+        zv::InputManager::getInstance().setHeadlessReader(playerInput);
+        new Drifter(bump_at);
+        GameManager::getInstance().run();
+        GameManager::getInstance().shutDown();
+        zv::InputManager::getInstance().setHeadlessReader(nullptr);
+        return Replay::getInstance().getExitCode();
+    }
+
+    int recordGame() {
+        EXPECT_EQ(0, Replay::getInstance().record(recording.path(), GAME));
+        return playGame();
+    }
+
+    int replayGame(int bump_at = -1, const std::string& game = GAME) {
+        zv::Config::getInstance().reset();
+        if (Replay::getInstance().play(recording.path(), game, true) != 0)
+            return Replay::getInstance().getExitCode();
+        return playGame(bump_at);
+    }
+
+    bool logMentions(const std::string& fragment) const {
+        return log.read().find(fragment) != std::string::npos;
+    }
+
+    // The seed from the clock: the recording keeps the one drawn.
+    TempFile config{"headless:true,frame_time:0,random_seed:0,keyframe_steps:25,"};
+    TempFile log{"", ".log"};
+    TempFile recording{"", ".zvr"};
+};
+
+TEST_F(ReplayTest, ReplayOfARecordingMatchesEveryStep) {
+    ASSERT_EQ(0, recordGame());
+    ASSERT_TRUE(logMentions("Replay::end(): 61 steps recorded."));
+    // Another seed in the configuration: the recording's wins.
+    writeBytes(config.path(), "headless:true,frame_time:0,random_seed:7,");
+
+    EXPECT_EQ(0, replayGame());
+    EXPECT_TRUE(logMentions("All 61 steps equal the recording.")) << log.read();
+    EXPECT_TRUE(logMentions("type:Drifter,")) << "the world at the end is shown";
+}
+
+TEST_F(ReplayTest, DivergenceNamesItsStepAndTheAttributesThatDiffer) {
+    ASSERT_EQ(0, recordGame());
+
+    EXPECT_EQ(1, replayGame(40));
+    const std::string text = log.read();
+    EXPECT_TRUE(logMentions("Step 40 differs from the recording.")) << text;
+    EXPECT_FALSE(logMentions("Step 39 differs")) << text;
+    // Keyframes every 25 steps: 24, 49, and the last.
+    EXPECT_TRUE(logMentions("At step 49, the next full state kept, these differ:")) << text;
+    EXPECT_TRUE(logMentions("(Drifter): pos-x recorded ")) << text;
+    EXPECT_FALSE(logMentions("pos-y recorded")) << "the drift is the same: " << text;
+}
+
+TEST_F(ReplayTest, AGameThatEndsEarlyIsADifference) {
+    ASSERT_EQ(0, recordGame());
+    zv::Config::getInstance().reset();
+    ASSERT_EQ(0, Replay::getInstance().play(recording.path(), GAME, true));
+    ASSERT_EQ(0, GameManager::getInstance().startUp());
+    GameManager::getInstance().shutDown();
+    EXPECT_EQ(1, Replay::getInstance().getExitCode());
+    EXPECT_TRUE(logMentions("The game ended after 0 steps; the recording has 61.")) << log.read();
+}
+
+TEST_F(ReplayTest, BadFilesAreRefusedWithWhatAndWhere) {
+    ASSERT_EQ(0, recordGame());
+    const std::string good = readBytes(recording.path());
+    const std::string version = zv::ENGINE_VERSION;
+    const std::size_t game_at = 8 + 4 + 4 + version.size();
+    std::string newer = good;
+    newer[8] = 2;
+    std::string wrong_tag = good;
+    wrong_tag[good.size() - 5] = 'x';
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string game;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"truncated", good.substr(0, good.size() - 3), GAME,
+         "cut short in the end record at byte " + std::to_string(good.size() - 4)},
+        {"cut between records", good.substr(0, good.size() - 5), GAME,
+         "cut short (no end record) at byte " + std::to_string(good.size() - 5)},
+        {"random bytes", "\x7f\x13zz\x80garbage", GAME,
+         "not a Zorvane recording (no \"ZVREPLAY\" at its start) at byte 0"},
+        {"empty", "", GAME, "not a Zorvane recording (no \"ZVREPLAY\" at its start) at byte 0"},
+        {"newer version", newer, GAME,
+         "made by a newer engine (format version 2, this engine reads 1) at byte 8"},
+        {"unknown record", wrong_tag, GAME,
+         "unknown record at byte " + std::to_string(good.size() - 5)},
+        {"another game", good, "Starfall",
+         "a recording of \"Drift\", not of \"Starfall\" at byte " + std::to_string(game_at)},
+    };
+    for (const Case& bad : cases) {
+        SCOPED_TRACE(bad.name);
+        writeBytes(recording.path(), bad.bytes);
+        EXPECT_EQ(1, replayGame(-1, bad.game));
+        EXPECT_TRUE(logMentions("ReplayReader::load(): Error! '" + recording.path() +
+                                "': " + bad.message + "."))
+            << log.read();
+        EXPECT_FALSE(GameManager::getInstance().isStarted());
+    }
+}
+
+TEST_F(ReplayTest, DescribingAnObjectLeavesWhatSerializeWritesNext) {
+    ASSERT_EQ(0, GameManager::getInstance().startUp());
+    auto* p_drifter = new Drifter(-1);
+    const std::string description = p_drifter->describe();
+    EXPECT_NE(std::string::npos, description.find("type:Drifter,"));
+    EXPECT_EQ(description, p_drifter->serialize(""));
+    EXPECT_EQ("", p_drifter->serialize(""));
+}
+
+} // namespace
