@@ -13,6 +13,8 @@ packages=(
   clang libclang-rt-dev
   fonts-dejavu-core
   xvfb xauth xdotool imagemagick x11-utils libx11-dev
+  # The replay test reads a recording.
+  python3
   tmux
 )
 # Only the API reference needs Doxygen: `make docs` asks for it.

@@ -93,7 +93,7 @@ void Replay::begin(int seed) {
             log.writeLog("Replay::begin(): Warning! Recorded by engine version %s, replayed by "
                          "%s: steps may differ.",
                          reader.getEngineVersion().c_str(), ENGINE_VERSION);
-        log.writeLog("Replay::begin(): replaying %d steps of %s.",
+        log.writeLog(1, "Replay::begin(): replaying %d steps of %s.",
                      static_cast<int>(reader.getSteps().size()), game_name.c_str());
         return;
     }
@@ -103,7 +103,7 @@ void Replay::begin(int seed) {
     if (config.getNetworking())
         log.writeLog("Replay::begin(): Warning! Network messages are not recorded: a game that "
                      "uses the network will not replay.");
-    log.writeLog("Replay::begin(): recording %s.", game_name.c_str());
+    log.writeLog(1, "Replay::begin(): recording %s.", game_name.c_str());
 }
 
 void Replay::noteKey(int key, int action) {
