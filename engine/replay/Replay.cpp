@@ -5,6 +5,7 @@
 
 #include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
+#include "engine/core/Random.h"
 #include "engine/core/Version.h"
 #include "engine/display/InputManager.h"
 #include "engine/replay/worldState.h"
@@ -100,6 +101,8 @@ void Replay::begin(int seed) {
     const Config& config = Config::getInstance();
     keyframe_steps = config.getKeyframeSteps();
     writer.header(game_name, recordedSettings(seed), seed, keyframe_steps);
+    // Unseeded, the C library's generator starts as if seeded with 1.
+    watchRandomDraws(seed == -1 ? 1 : seed);
     if (config.getNetworking())
         log.writeLog("Replay::begin(): Warning! Network messages are not recorded: a game that "
                      "uses the network will not replay.");
@@ -188,6 +191,7 @@ void Replay::end() {
     if (isRecording()) {
         if (step > 0 && step % keyframe_steps != 0) writer.keyframe(step - 1, describeWorld());
         if (writer.finish(step) != 0) exit_code = 1;
+        stopWatchingRandomDraws();
         log.writeLog("Replay::end(): %d steps recorded.", step);
     } else if (isReplaying() && !finished) {
         const int recorded = static_cast<int>(reader.getSteps().size());
@@ -227,6 +231,7 @@ void Replay::tell(const std::string& line) const {
 
 void Replay::reset() {
     if (writer.isOpen()) writer.finish(step);
+    stopWatchingRandomDraws();
     mode = Mode::OFF;
     game_name.clear();
     fast = false;

@@ -2,15 +2,21 @@
 // Q quits. Grow your own game from here: derive more objects from
 // zv::Object, load their sprites in main() and create them before run().
 //
-// Usage: starter [steps]   With a number of steps the game ends by itself
-//                          after that many (a quick check that it runs).
+// Usage: starter [--record FILE | --replay FILE] [steps]
+//   steps            the game ends by itself after that many (a quick
+//                    check that it runs)
+//   --record FILE    records the game into FILE
+//   --replay FILE    replays FILE step by step; exit code 1 where it differs
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "engine/core/EventStep.h"
 #include "engine/core/GameManager.h"
 #include "engine/display/EventKeyboard.h"
+#include "engine/replay/Replay.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/world/Object.h"
 #include "engine/world/WorldGeometry.h"
@@ -107,14 +113,27 @@ class StepLimit : public zv::Object {
 
 int main(int argc, char* argv[]) {
     long steps = 0;
-    if (argc > 1) {
+    std::string record, replay;
+    for (int i = 1; i < argc; i++) {
+        const bool file_option =
+            std::strcmp(argv[i], "--record") == 0 || std::strcmp(argv[i], "--replay") == 0;
+        if (file_option && i + 1 < argc) {
+            std::string& file = std::strcmp(argv[i], "--record") == 0 ? record : replay;
+            file = argv[++i];
+            continue;
+        }
         char* end = nullptr;
-        steps = std::strtol(argv[1], &end, 10);
-        if (argc > 2 || *end != '\0' || steps <= 0) {
-            std::fprintf(stderr, "usage: %s [steps]\n", argv[0]);
+        steps = std::strtol(argv[i], &end, 10);
+        if (*end != '\0' || steps <= 0) {
+            std::fprintf(stderr, "usage: %s [--record FILE | --replay FILE] [steps]\n", argv[0]);
             return 2;
         }
     }
+    // Recording or replaying is one call before startUp(), and main()
+    // returns the replay's verdict at the end.
+    zv::Replay& recorder = zv::Replay::getInstance();
+    if (!record.empty() && recorder.record(record, "Starter") != 0) return 1;
+    if (!replay.empty() && recorder.play(replay, "Starter", false) != 0) return 1;
 
     zv::GameManager& game = zv::GameManager::getInstance();
     if (game.startUp() != 0) {
@@ -131,5 +150,5 @@ int main(int argc, char* argv[]) {
     if (steps > 0) new StepLimit(steps);
     game.run();
     game.shutDown();
-    return 0;
+    return recorder.getExitCode();
 }

@@ -30,10 +30,10 @@ constexpr int LAST_STEP = 60;
 // A small game that depends on everything a replay must reproduce: the
 // seed (it drifts by random draws), held and pressed keys (D moves it, Q
 // ends the game) and the step count. From bump_at on it moves a little
-// further: a changed build.
+// further: a changed build. At rand_at it draws from std::rand() itself.
 class Drifter : public zv::Object {
   public:
-    explicit Drifter(int bump_from) : bump_at(bump_from) {
+    explicit Drifter(int bump_from, int rand_step = -1) : bump_at(bump_from), rand_at(rand_step) {
         setType("Drifter");
         setPosition(zv::Vector(10, 10));
         registerInterest(zv::STEP_EVENT);
@@ -43,6 +43,7 @@ class Drifter : public zv::Object {
     int eventHandler(const zv::Event* p_e) override {
         if (p_e->getType() == zv::STEP_EVENT) {
             const int step = static_cast<const zv::EventStep*>(p_e)->getStepCount();
+            if (step == rand_at) std::rand();
             const float drift = (zv::randomValue() % 3 - 1) * 0.25f;
             const float bump = bump_at >= 0 && step >= bump_at ? 0.5f : 0;
             setPosition(getPosition() + zv::Vector(bump, drift));
@@ -58,6 +59,7 @@ class Drifter : public zv::Object {
 
   private:
     int bump_at;
+    int rand_at;
 };
 
 // The player's hands, by step: D held from 10 to 29, Q at LAST_STEP.
@@ -99,10 +101,10 @@ class ReplayTest : public testing::Test {
     }
 
     // One session of the game; its exit code.
-    int playGame(int bump_at = -1) {
+    int playGame(int bump_at = -1, int rand_at = -1) {
         if (GameManager::getInstance().startUp() != 0) return -1;
         zv::InputManager::getInstance().setHeadlessReader(playerInput);
-        new Drifter(bump_at);
+        new Drifter(bump_at, rand_at);
         GameManager::getInstance().run();
         GameManager::getInstance().shutDown();
         zv::InputManager::getInstance().setHeadlessReader(nullptr);
@@ -204,6 +206,20 @@ TEST_F(ReplayTest, BadFilesAreRefusedWithWhatAndWhere) {
             << log.read();
         EXPECT_FALSE(GameManager::getInstance().isStarted());
     }
+}
+
+TEST_F(ReplayTest, AGameDrawingFromStdRandIsWarnedOfOnce) {
+    const std::string warning = "randomValue(): Warning! rand() was drawn outside "
+                                "zv::randomValue() (std::rand?): this recording will not replay.";
+    ASSERT_EQ(0, recordGame());
+    EXPECT_FALSE(logMentions(warning)) << "the engine's own draws are not the game's";
+
+    ASSERT_EQ(0, Replay::getInstance().record(recording.path(), GAME));
+    ASSERT_EQ(0, playGame(-1, 20));
+    const std::string text = log.read();
+    const std::size_t first = text.find(warning);
+    ASSERT_NE(std::string::npos, first) << text;
+    EXPECT_EQ(std::string::npos, text.find(warning, first + 1)) << "once: " << text;
 }
 
 TEST_F(ReplayTest, DescribingAnObjectLeavesWhatSerializeWritesNext) {

@@ -9,7 +9,7 @@
 # build).
 set -euo pipefail
 
-GAME="$PWD/${ZV_BUILD_DIR:-build}/zorvane-game"
+GAME="$(cd "${ZV_BUILD_DIR:-build}" && pwd)/zorvane-game"
 DATA="$PWD/tests/data/starfall-playthrough"
 WORK="$(mktemp -d /tmp/zorvane-game-replay-XXXXXX)"
 

@@ -55,6 +55,7 @@ class ConfigTest : public ::testing::Test {
         EXPECT_FALSE(config.getNetworking());
         EXPECT_TRUE(config.getSound());
         EXPECT_EQ(config.getMaxPathSearches(), 10000);
+        EXPECT_EQ(config.getKeyframeSteps(), 300);
     }
 
     Config& config = Config::getInstance();
@@ -401,6 +402,8 @@ TEST_F(ConfigTest, OutOfRangeOrNonNumericSettingsKeepTheirValue) {
         {"idle_timeout:-1,", "loadConfig(): Warning! idle_timeout must be 0 to 3600000, keeping 0"},
         {"connect_timeout:3600001,",
          "loadConfig(): Warning! connect_timeout must be 1 to 3600000, keeping 5000"},
+        {"keyframe_steps:0,",
+         "loadConfig(): Warning! keyframe_steps must be 1 to 1000000, keeping 300"},
         // Control characters reach the log escaped.
         {"frame_time:\x01\x1b,",
          "loadConfig(): Warning! frame_time '\\x01\\x1b' is not a number, keeping 33"},
@@ -419,7 +422,7 @@ TEST_F(ConfigTest, EveryRangeIncludesItsEnds) {
     config.loadConfig("frame_time:10000,window_horizontal_pixels:8192,window_vertical_pixels:1,"
                       "window_horizontal_chars:8192,window_vertical_chars:1,font_scale:0.001,"
                       "max_message_size:4,max_path_searches:1,message_timeout:1,idle_timeout:0,"
-                      "connect_timeout:1,");
+                      "connect_timeout:1,keyframe_steps:1,");
     EXPECT_EQ(config.getFrameTime(), 10000);
     EXPECT_EQ(config.getWindowHorizontalPixels(), 8192);
     EXPECT_EQ(config.getWindowVerticalPixels(), 1);
@@ -431,9 +434,11 @@ TEST_F(ConfigTest, EveryRangeIncludesItsEnds) {
     EXPECT_EQ(config.getMessageTimeout(), 1);
     EXPECT_EQ(config.getIdleTimeout(), 0);
     EXPECT_EQ(config.getConnectTimeout(), 1);
+    EXPECT_EQ(config.getKeyframeSteps(), 1);
     config.loadConfig("frame_time:0,font_scale:10,max_message_size:16777216," // 0: never sleep
                       "max_path_searches:1000000,message_timeout:3600000,idle_timeout:3600000,"
-                      "connect_timeout:3600000,");
+                      "connect_timeout:3600000,keyframe_steps:1000000,");
+    EXPECT_EQ(config.getKeyframeSteps(), 1000000);
     EXPECT_EQ(config.getMessageTimeout(), 3600000);
     EXPECT_EQ(config.getIdleTimeout(), 3600000);
     EXPECT_EQ(config.getConnectTimeout(), 3600000);
@@ -518,6 +523,7 @@ TEST_F(ConfigTest, PrintConfigWritesTheSettingsAtLevel1) {
         "  Idle timeout: 0",
         "  Connect timeout: 5000",
         "  Display: window",
+        "  Keyframe steps: 300",
         "  Scene graph: simple",
         "-----------------------------------",
     };
