@@ -4,8 +4,9 @@
 // Sessions of scripted play run with recording off and on in alternating
 // rounds (random interleaving); the cost of recording is the difference of
 // their median times per step, set against the median step without it.
-// Then five minutes of play at the default 33 ms a step (9,091 steps) are
-// recorded once: the file's size, and the time to replay it headless.
+// Then five minutes of play at the default 33 ms a step (9,090 steps) are
+// recorded once: the file's size, and the time to replay it headless. The
+// game replays that file as well (zorvane-game --replay FILE --headless).
 // Run from the project root, where the sprites and sounds are.
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 
 #include "engine/core/GameManager.h"
 #include "engine/display/InputManager.h"
+#include "engine/effects/SplashScreen.h"
 #include "engine/replay/Replay.h"
 #include "game/GameStart.h"
 #include "game/loadResources.h"
@@ -56,16 +58,18 @@ class RestlessHands {
     std::mt19937 generator{7};
 };
 
-// One program's life of play for steps steps; its wall time in seconds.
+// One program's life of play for steps steps, as the game's main() runs
+// it; its wall time in seconds.
 double playSession(int steps) {
     zv::GameManager& game_manager = zv::GameManager::getInstance();
     if (game_manager.startUp() != 0) std::abort();
-    loadResources();
-    new GameStart;
     RestlessHands hands(steps);
     zv::InputManager::getInstance().setHeadlessReader(
         [&hands](zv::InputManager& input) { hands(input); });
     const auto start = std::chrono::steady_clock::now();
+    zv::splash();
+    loadResources();
+    new GameStart;
     // An enemy past the bottom ends a loop: carry on in a fresh one.
     while (!hands.isDone() && !zv::Replay::getInstance().isFinished())
         game_manager.run();
@@ -120,6 +124,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&arg_count, args.data());
     benchmark::RunSpecifiedBenchmarks();
 
+    // A filter may have left out one of the two.
+    if (seconds_per_step[0].empty() || seconds_per_step[1].empty()) return 0;
     const double plain = median(seconds_per_step[0]);
     const double recorded = median(seconds_per_step[1]);
     std::printf("\ngame_replay: medians of %zu sessions of %d steps each\n",

@@ -23,13 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!reader.getSteps().empty()) std::abort();
         return 0;
     }
-    // Every step's inputs lie within the inputs read, in order.
-    std::size_t next_input = 0;
-    for (const zv::RecordedStep& step : reader.getSteps()) {
-        if (step.first_input != next_input) std::abort();
-        next_input += step.input_count;
-    }
-    if (next_input != reader.getInputs().size()) std::abort();
+    // Every step's inputs lie within the inputs read.
+    for (const zv::RecordedStep& step : reader.getSteps())
+        if (step.first_input + std::size_t{step.input_count} > reader.getInputs().size())
+            std::abort();
     if (reader.getKeyframeSteps() < 1) std::abort();
     return 0;
 }

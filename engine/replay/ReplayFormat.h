@@ -8,7 +8,8 @@
 /// and the steps between keyframes (32 bits).
 ///
 /// Then records, each a tag byte and its fields, in the order they happened.
-/// Inputs belong to the step whose STEP record follows them; a KEYFRAME
+/// Inputs belong to the step whose STEP record follows them (a key held
+/// step after step is written once, then REPEAT stands for it); a KEYFRAME
 /// follows the STEP it shows. END closes the file: without it the
 /// recording was cut short.
 
@@ -30,6 +31,7 @@ enum Tag : uint8_t {
     MOUSE = 'M',    ///< action (8), button (8, signed), x, y (32-bit floats)
     CLOSE = 'C',    ///< the window was closed
     STEP = 'S',     ///< the world's hash after the step (64 bits)
+    REPEAT = 'R',   ///< a step whose input was the step before's again, and its hash
     KEYFRAME = 'F', ///< step (32), text size (32), packed size (32), zlib bytes
     END = 'E',      ///< the number of steps recorded (32)
 };

@@ -188,6 +188,15 @@ bool ReplayReader::readRecords(Cursor& in) {
             pending_inputs = 0;
             break;
         }
+        case REPEAT: {
+            uint64_t hash = 0;
+            if (!in.get64(hash)) return fail("cut short in a step", in.offset());
+            if (steps.empty() || pending_inputs != 0)
+                return fail("a repeated step without the step before's input", at);
+            const RecordedStep before = steps.back();
+            steps.push_back(RecordedStep{hash, before.first_input, before.input_count});
+            break;
+        }
         case KEYFRAME:
             if (!readKeyframe(in)) return false;
             break;

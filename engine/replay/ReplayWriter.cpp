@@ -15,6 +15,17 @@ namespace {
 // Written to the file a block at a time: about two minutes of steps.
 constexpr std::size_t BLOCK = 64 * 1024;
 
+void appendLittleEndian(std::string& out, uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<char>(value >> shift));
+}
+
+uint32_t floatBits(float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
 } // namespace
 
 ReplayWriter::~ReplayWriter() {
@@ -30,6 +41,8 @@ int ReplayWriter::open(const std::string& new_path) {
         return -1;
     }
     buffer.reserve(2 * BLOCK);
+    step_input.clear();
+    previous_input.clear();
     failed = false;
     return 0;
 }
@@ -46,26 +59,33 @@ void ReplayWriter::header(std::string_view game, std::string_view settings, int 
 }
 
 void ReplayWriter::key(int key, int action) {
-    put8(replay_format::KEY);
-    put32(static_cast<uint32_t>(key));
-    put8(static_cast<uint8_t>(action));
+    step_input.push_back(static_cast<char>(replay_format::KEY));
+    appendLittleEndian(step_input, static_cast<uint32_t>(key));
+    step_input.push_back(static_cast<char>(action));
 }
 
 void ReplayWriter::mouse(int action, int button, Vector position) {
-    put8(replay_format::MOUSE);
-    put8(static_cast<uint8_t>(action));
-    put8(static_cast<uint8_t>(button));
-    putFloat(position.getX());
-    putFloat(position.getY());
+    step_input.push_back(static_cast<char>(replay_format::MOUSE));
+    step_input.push_back(static_cast<char>(action));
+    step_input.push_back(static_cast<char>(button));
+    appendLittleEndian(step_input, floatBits(position.getX()));
+    appendLittleEndian(step_input, floatBits(position.getY()));
 }
 
 void ReplayWriter::close() {
-    put8(replay_format::CLOSE);
+    step_input.push_back(static_cast<char>(replay_format::CLOSE));
 }
 
 void ReplayWriter::step(uint64_t hash) {
-    put8(replay_format::STEP);
+    if (!step_input.empty() && step_input == previous_input) {
+        put8(replay_format::REPEAT);
+    } else {
+        buffer += step_input;
+        put8(replay_format::STEP);
+    }
     put64(hash);
+    previous_input.swap(step_input);
+    step_input.clear();
     flush(false);
 }
 
@@ -106,19 +126,12 @@ void ReplayWriter::put8(uint8_t value) {
 }
 
 void ReplayWriter::put32(uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8)
-        put8(static_cast<uint8_t>(value >> shift));
+    appendLittleEndian(buffer, value);
 }
 
 void ReplayWriter::put64(uint64_t value) {
     put32(static_cast<uint32_t>(value));
     put32(static_cast<uint32_t>(value >> 32));
-}
-
-void ReplayWriter::putFloat(float value) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    put32(bits);
 }
 
 void ReplayWriter::putText(std::string_view text) {

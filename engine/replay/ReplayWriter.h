@@ -40,7 +40,6 @@ class ReplayWriter {
     void put8(uint8_t value);
     void put32(uint32_t value);
     void put64(uint64_t value);
-    void putFloat(float value);
     void putText(std::string_view text);
     // Hands the buffer to the file when it is full enough, or always.
     void flush(bool always);
@@ -48,6 +47,10 @@ class ReplayWriter {
     std::FILE* file = nullptr;
     std::string path;
     std::string buffer;
+    // The records of the current step's input, and of the step before: the
+    // step's go to the file only when they are not the step before's again.
+    std::string step_input;
+    std::string previous_input;
     bool failed = false;
 };
 

@@ -4,28 +4,6 @@
 
 namespace zv {
 
-namespace {
-
-constexpr uint64_t MULTIPLIER = 0x9E3779B97F4A7C15ull;
-
-uint64_t rotateLeft(uint64_t x, int bits) {
-    return (x << bits) | (x >> (64 - bits));
-}
-
-} // namespace
-
-// Each word is spread over the state by a multiply and a rotation: a change
-// of any one bit reaches every bit of the result.
-void StateHash::add(uint64_t value) {
-    state = rotateLeft((state ^ value) * MULTIPLIER, 29) + MULTIPLIER;
-}
-
-void StateHash::add(float value) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    add(static_cast<uint64_t>(bits));
-}
-
 void StateHash::add(std::string_view text) {
     add(static_cast<uint64_t>(text.size()));
     uint64_t word = 0;

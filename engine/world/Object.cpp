@@ -354,22 +354,17 @@ void Object::headForCurrentNode() {
 }
 
 void Object::hashState(StateHash& hash) const {
-    hash.add(id);
+    // Small values share words: the hash costs about one step per word.
+    const int flags =
+        static_cast<int>(solidness) | altitude << 2 | is_active << 5 | is_visible << 6;
+    hash.add(id, flags);
     hash.add(type);
-    hash.add(is_active);
-    hash.add(is_visible);
-    for (Vector v : {position, direction, acceleration, box.getCorner()}) {
-        hash.add(v.getX());
-        hash.add(v.getY());
-    }
+    for (Vector v : {position, direction, acceleration, box.getCorner()})
+        hash.add(v.getX(), v.getY());
+    hash.add(box.getHorizontal(), box.getVertical());
     hash.add(speed);
-    hash.add(box.getHorizontal());
-    hash.add(box.getVertical());
-    hash.add(static_cast<int>(solidness));
-    hash.add(altitude);
     hash.add(animation.getName());
-    hash.add(animation.getIndex());
-    hash.add(animation.getSlowdownCount());
+    hash.add(animation.getIndex(), animation.getSlowdownCount());
     hashFields(hash);
 }
 

@@ -55,7 +55,7 @@ for _ in range(3):  # engine version, game, settings
     at += 4 + size
 at += 8  # seed, keyframe interval
 steps = 0
-sizes = {b"K"[0]: 5, b"M"[0]: 10, b"C"[0]: 0, b"S"[0]: 8, b"E"[0]: 4}
+sizes = {b"K"[0]: 5, b"M"[0]: 10, b"C"[0]: 0, b"S"[0]: 8, b"R"[0]: 8, b"E"[0]: 4}
 while at < len(data):
     tag = data[at]
     at += 1
@@ -66,7 +66,7 @@ while at < len(data):
         (packed,) = struct.unpack_from("<I", data, at + 8)
         at += 12 + packed
         continue
-    steps += tag == b"S"[0]
+    steps += tag in b"SR"
     at += sizes[tag]
 sys.exit("no P in the recording")
 PY
