@@ -11,22 +11,8 @@ set -euo pipefail
 
 GAME="$(cd "${ZV_BUILD_DIR:-build}" && pwd)/zorvane-game"
 DATA="$PWD/tests/data/starfall-playthrough"
-WORK="$(mktemp -d /tmp/zorvane-game-replay-XXXXXX)"
-
-cleanup() {
-  local status=$?
-  if [ "$status" -ne 0 ]; then
-    echo "game_replay: files kept in $WORK"
-  else
-    rm -rf "$WORK"
-  fi
-}
-trap cleanup EXIT
-
-fail() {
-  echo "game_replay: FAILED: $*" >&2
-  exit 1
-}
+# shellcheck source=support/scratch.bash
+source tests/scripts/support/scratch.bash
 
 [ -x "$GAME" ] || fail "no game at $GAME (set ZV_BUILD_DIR)"
 

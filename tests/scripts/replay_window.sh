@@ -13,22 +13,8 @@ if [ -z "${ZV_REPLAY_DISPLAY_READY:-}" ]; then
 fi
 
 GAME="${ZV_BUILD_DIR:-build}/zorvane-game"
-WORK="$(mktemp -d /tmp/zorvane-replay-window-XXXXXX)"
-
-cleanup() {
-  local status=$?
-  if [ "$status" -ne 0 ]; then
-    echo "replay_window: files kept in $WORK"
-  else
-    rm -rf "$WORK"
-  fi
-}
-trap cleanup EXIT
-
-fail() {
-  echo "replay_window: FAILED: $*" >&2
-  exit 1
-}
+# shellcheck source=support/scratch.bash
+source tests/scripts/support/scratch.bash
 
 [ -x "$GAME" ] || fail "no game at $GAME (set ZV_BUILD_DIR)"
 # shellcheck source=support/recorded-play.bash

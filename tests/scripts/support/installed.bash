@@ -6,32 +6,17 @@
 
 SOURCE_ROOT="$PWD"
 BUILD_DIR="${ZV_BUILD_DIR:-build}"
-TEST_NAME="$(basename "$0" .sh)"
 
 # The sanitizer build has no install rules: what it would install needs the
 # sanitizer runtimes in every program built on it.
 if grep -q '^ZV_SANITIZE:BOOL=ON$' "$BUILD_DIR/CMakeCache.txt" 2>/dev/null; then
-  echo "$TEST_NAME: skipped in the sanitizer build"
+  echo "$(basename "$0" .sh): skipped in the sanitizer build"
   exit 77
 fi
 
-WORK="$(mktemp -d "/tmp/zorvane-$TEST_NAME-XXXXXX")"
+# shellcheck source=scratch.bash
+source tests/scripts/support/scratch.bash
 PREFIX="$WORK/prefix"
-
-cleanup() {
-  local status=$?
-  if [ "$status" -ne 0 ]; then
-    echo "$TEST_NAME: files kept in $WORK"
-  else
-    rm -rf "$WORK"
-  fi
-}
-trap cleanup EXIT
-
-fail() {
-  echo "$TEST_NAME: FAILED: $*" >&2
-  exit 1
-}
 
 step() { echo "$TEST_NAME: $*"; }
 
