@@ -172,6 +172,21 @@ MouseButton toEngineButton(sf::Mouse::Button button) {
     }
 }
 
+EventKeyboard keyboardEvent(Keyboard::Key key, KeyboardAction action) {
+    EventKeyboard keyboard;
+    keyboard.setKey(key);
+    keyboard.setKeyboardAction(action);
+    return keyboard;
+}
+
+EventMouse mouseEvent(MouseAction action, MouseButton button, Vector position) {
+    EventMouse mouse;
+    mouse.setMouseAction(action);
+    mouse.setMouseButton(button);
+    mouse.setMousePosition(position);
+    return mouse;
+}
+
 } // namespace
 
 InputManager::InputManager() {
@@ -254,31 +269,20 @@ void InputManager::readWindow(sf::Window& window) {
 }
 
 void InputManager::deliverKey(Keyboard::Key key, KeyboardAction action) const {
-    EventKeyboard keyboard;
-    keyboard.setKey(key);
-    sendKey(keyboard, action);
+    send(keyboardEvent(key, action));
 }
 
 void InputManager::deliverMouse(MouseAction action, MouseButton button, Vector position) const {
-    EventMouse mouse;
-    mouse.setMouseAction(action);
-    mouse.setMouseButton(button);
-    mouse.setMousePosition(position);
-    send(mouse);
+    send(mouseEvent(action, button, position));
 }
 
 void InputManager::replayKey(Keyboard::Key key, KeyboardAction action) const {
-    EventKeyboard keyboard;
-    keyboard.setKey(key);
-    keyboard.setKeyboardAction(action);
+    const EventKeyboard keyboard = keyboardEvent(key, action);
     onEvent(&keyboard);
 }
 
 void InputManager::replayMouse(MouseAction action, MouseButton button, Vector position) const {
-    EventMouse mouse;
-    mouse.setMouseAction(action);
-    mouse.setMouseButton(button);
-    mouse.setMousePosition(position);
+    const EventMouse mouse = mouseEvent(action, button, position);
     onEvent(&mouse);
 }
 
