@@ -270,6 +270,23 @@ TEST_F(PathManagerTest, LongSearch_SpreadOverSeveralCyclesWithinTheBudget) {
     EXPECT_EQ(p_walker->statuses, (std::vector<int>{NO_PATH}));
 }
 
+TEST_F(PathManagerTest, ExpansionBudget_EachCycleExpandsThatManyWhateverTheTime) {
+    world.setBoundary(Box(Vector(0, 0), 400, 200));
+    auto* p_walker = new Walker(Vector(2, 2));
+    p_walker->findPath(Vector(390, 190));
+    const PathFind* p_search = p_walker->getPathFind();
+    paths.setExpansionBudget(100);
+    // Time enough for the whole search, and none at all: the same work.
+    paths.cycle(100000);
+    const std::size_t after_one = p_search->getClosed().size();
+    paths.cycle(-1);
+    const std::size_t after_two = p_search->getClosed().size();
+    paths.setExpansionBudget(0);
+    EXPECT_TRUE(p_walker->statuses.empty());
+    EXPECT_EQ(after_one, 100u);
+    EXPECT_EQ(after_two, 200u);
+}
+
 TEST_F(PathManagerTest, ThousandsOfSearches_EveryOneEndsOnce) {
     for (int y = 0; y < 24; y += 2)
         for (int x = 10; x < 70; x += 3)
