@@ -250,7 +250,7 @@ void InputManager::getInput() {
             "InputManager::getInput(): DisplayManager unexpectedly returned null window!");
     }
     Replay& replay = Replay::getInstance();
-    if (replay.isReplaying() && !GameManager::getInstance().getGameOver()) replay.feedInput(*this);
+    if (replay.isReplaying()) replay.feedInput(*this);
 }
 
 void InputManager::setHeadlessReader(std::function<void(InputManager&)> reader) {

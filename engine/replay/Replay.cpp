@@ -127,7 +127,7 @@ void Replay::noteViewerStop() {
 
 void Replay::feedInput(InputManager& input) {
     const std::vector<RecordedStep>& steps = reader.getSteps();
-    if (step >= static_cast<int>(steps.size())) return;
+    if (viewer_stopped || step >= static_cast<int>(steps.size())) return;
     const RecordedStep& recorded = steps[step];
     const std::vector<RecordedInput>& inputs = reader.getInputs();
     for (uint32_t i = 0; i < recorded.input_count; i++) {

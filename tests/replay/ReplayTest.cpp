@@ -27,13 +27,21 @@ namespace {
 const std::string GAME = "Drift";
 constexpr int LAST_STEP = 60;
 
+// What a session of the test game does beyond playing: from bump_at on the
+// game moves a little further (a changed build), at rand_at it draws from
+// std::rand() itself, at end_at its step handler ends the game.
+struct Script {
+    int bump_at = -1;
+    int rand_at = -1;
+    int end_at = -1;
+};
+
 // A small game that depends on everything a replay must reproduce: the
 // seed (it drifts by random draws), held and pressed keys (D moves it, Q
-// ends the game) and the step count. From bump_at on it moves a little
-// further: a changed build. At rand_at it draws from std::rand() itself.
+// ends the game) and the step count.
 class Drifter : public zv::Object {
   public:
-    explicit Drifter(int bump_from, int rand_step = -1) : bump_at(bump_from), rand_at(rand_step) {
+    explicit Drifter(Script new_script) : script(new_script) {
         setType("Drifter");
         setPosition(zv::Vector(10, 10));
         registerInterest(zv::STEP_EVENT);
@@ -43,9 +51,10 @@ class Drifter : public zv::Object {
     int eventHandler(const zv::Event* p_e) override {
         if (p_e->getType() == zv::STEP_EVENT) {
             const int step = static_cast<const zv::EventStep*>(p_e)->getStepCount();
-            if (step == rand_at) std::rand();
+            if (step == script.rand_at) std::rand();
+            if (step == script.end_at) GameManager::getInstance().setGameOver();
             const float drift = (zv::randomValue() % 3 - 1) * 0.25f;
-            const float bump = bump_at >= 0 && step >= bump_at ? 0.5f : 0;
+            const float bump = script.bump_at >= 0 && step >= script.bump_at ? 0.5f : 0;
             setPosition(getPosition() + zv::Vector(bump, drift));
             return 1;
         }
@@ -58,8 +67,7 @@ class Drifter : public zv::Object {
     }
 
   private:
-    int bump_at;
-    int rand_at;
+    Script script;
 };
 
 // The player's hands, by step: D held from 10 to 29, Q at LAST_STEP.
@@ -101,26 +109,26 @@ class ReplayTest : public testing::Test {
     }
 
     // One session of the game; its exit code.
-    int playGame(int bump_at = -1, int rand_at = -1) {
+    int playGame(Script script = {}) {
         if (GameManager::getInstance().startUp() != 0) return -1;
         zv::InputManager::getInstance().setHeadlessReader(playerInput);
-        new Drifter(bump_at, rand_at);
+        new Drifter(script);
         GameManager::getInstance().run();
         GameManager::getInstance().shutDown();
         zv::InputManager::getInstance().setHeadlessReader(nullptr);
         return Replay::getInstance().getExitCode();
     }
 
-    int recordGame() {
+    int recordGame(Script script = {}) {
         EXPECT_EQ(0, Replay::getInstance().record(recording.path(), GAME));
-        return playGame();
+        return playGame(script);
     }
 
-    int replayGame(int bump_at = -1, const std::string& game = GAME) {
+    int replayGame(Script script = {}, const std::string& game = GAME) {
         zv::Config::getInstance().reset();
         if (Replay::getInstance().play(recording.path(), game, true) != 0)
             return Replay::getInstance().getExitCode();
-        return playGame(bump_at);
+        return playGame(script);
     }
 
     bool logMentions(const std::string& fragment) const {
@@ -144,10 +152,21 @@ TEST_F(ReplayTest, ReplayOfARecordingMatchesEveryStep) {
     EXPECT_TRUE(logMentions("type:Drifter,")) << "the world at the end is shown";
 }
 
+TEST_F(ReplayTest, AStepHandlerEndingTheGameKeepsItsStepsInput) {
+    // D is held at step 20: the input read after the step event still counts.
+    Script ends_at_20;
+    ends_at_20.end_at = 20;
+    ASSERT_EQ(0, recordGame(ends_at_20));
+    EXPECT_EQ(0, replayGame(ends_at_20));
+    EXPECT_TRUE(logMentions("All 21 steps equal the recording.")) << log.read();
+}
+
 TEST_F(ReplayTest, DivergenceNamesItsStepAndTheAttributesThatDiffer) {
     ASSERT_EQ(0, recordGame());
 
-    EXPECT_EQ(1, replayGame(40));
+    Script bumped;
+    bumped.bump_at = 40;
+    EXPECT_EQ(1, replayGame(bumped));
     const std::string text = log.read();
     EXPECT_TRUE(logMentions("Step 40 differs from the recording.")) << text;
     EXPECT_FALSE(logMentions("Step 39 differs")) << text;
@@ -200,7 +219,7 @@ TEST_F(ReplayTest, BadFilesAreRefusedWithWhatAndWhere) {
     for (const Case& bad : cases) {
         SCOPED_TRACE(bad.name);
         writeBytes(recording.path(), bad.bytes);
-        EXPECT_EQ(1, replayGame(-1, bad.game));
+        EXPECT_EQ(1, replayGame({}, bad.game));
         EXPECT_TRUE(logMentions("ReplayReader::load(): Error! '" + recording.path() +
                                 "': " + bad.message + "."))
             << log.read();
@@ -215,7 +234,9 @@ TEST_F(ReplayTest, AGameDrawingFromStdRandIsWarnedOfOnce) {
     EXPECT_FALSE(logMentions(warning)) << "the engine's own draws are not the game's";
 
     ASSERT_EQ(0, Replay::getInstance().record(recording.path(), GAME));
-    ASSERT_EQ(0, playGame(-1, 20));
+    Script cheats;
+    cheats.rand_at = 20;
+    ASSERT_EQ(0, playGame(cheats));
     const std::string text = log.read();
     const std::size_t first = text.find(warning);
     ASSERT_NE(std::string::npos, first) << text;
@@ -224,7 +245,7 @@ TEST_F(ReplayTest, AGameDrawingFromStdRandIsWarnedOfOnce) {
 
 TEST_F(ReplayTest, DescribingAnObjectLeavesWhatSerializeWritesNext) {
     ASSERT_EQ(0, GameManager::getInstance().startUp());
-    auto* p_drifter = new Drifter(-1);
+    auto* p_drifter = new Drifter({});
     const std::string description = p_drifter->describe();
     EXPECT_NE(std::string::npos, description.find("type:Drifter,"));
     EXPECT_EQ(description, p_drifter->serialize(""));
