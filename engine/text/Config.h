@@ -97,6 +97,11 @@ class Config {
     int getIdleTimeout() const { return idle_timeout; }
     /// Milliseconds a connect() may take before it is given up.
     int getConnectTimeout() const { return connect_timeout; }
+    /// Milliseconds a replication client has to say hello after connecting.
+    int getHelloTimeout() const { return hello_timeout; }
+    /// Bytes a replication client may have waiting to go out before it is
+    /// sent a fresh whole world instead of more changes.
+    int getMaxBacklog() const { return max_backlog; }
 
     /// Every setting back to its built-in default (for tests and restarts).
     void reset();
@@ -140,6 +145,8 @@ class Config {
     int message_timeout = 5000;
     int idle_timeout = 0;
     int connect_timeout = 5000;
+    int hello_timeout = 3000;
+    int max_backlog = 65536;
     bool terminal = false;
     std::vector<std::string> early_warnings;
 };
