@@ -109,19 +109,22 @@ void ReplicationClient::take(int bytes) {
     received.resize(static_cast<std::size_t>(std::max(0, bytes - MESSAGE_HEADER_BYTES)));
     const int got = NetworkManager::getInstance().receive(HOST, &received[0],
                                                           static_cast<int>(received.size()));
-    if (got < 0) return;
+    if (got >= 0) applyMessage(std::string_view(received.data(), got));
+}
+
+void ReplicationClient::applyMessage(std::string_view body) {
     std::string_view head;
     std::string error;
-    if (!ReplicationMessage::read(std::string_view(received.data(), got), head, records, error)) {
+    if (!ReplicationMessage::read(body, head, records, error)) {
         LogManager::getInstance().writeLog(
-            "ReplicationClient::take(): Warning! malformed message from the host: %s.",
+            "ReplicationClient::applyMessage(): Warning! malformed message from the host: %s.",
             error.c_str());
         return;
     }
-    apply(head, records);
+    apply(head);
 }
 
-void ReplicationClient::apply(std::string_view head, const std::vector<Record>& input) {
+void ReplicationClient::apply(std::string_view head) {
     const KeyValueList items(head);
     const ItemReader in(items, "ReplicationClient::apply()");
     std::string kind;
@@ -141,7 +144,7 @@ void ReplicationClient::apply(std::string_view head, const std::vector<Record>& 
     in.integer("step", host_step);
     // A whole world replaces every mirror it does not name.
     std::unordered_set<int> named;
-    for (const Record& record : input) {
+    for (const Record& record : records) {
         Object* p_mirror = getMirror(record.id);
         switch (record.op) {
         case RecordOp::CREATE:

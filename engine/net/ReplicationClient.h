@@ -61,12 +61,16 @@ class ReplicationClient : public Object {
     /// The host step of the last message applied; -1 before the first.
     int getHostStep() const { return host_step; }
 
+    /// Takes one message body from the host, as a DATA event brings it:
+    /// malformed bodies are logged and change nothing.
+    void applyMessage(std::string_view body);
+
     int eventHandler(const Event* p_e) override;
 
   private:
     void network(const EventNetwork* p_net);
     void take(int bytes);
-    void apply(std::string_view head, const std::vector<Record>& input);
+    void apply(std::string_view head);
     void create(int id, std::string_view text);
     void change(Object* p_mirror, std::string_view text);
     void effect(std::string_view text);
