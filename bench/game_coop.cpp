@@ -20,16 +20,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include "engine/core/EventStep.h"
 #include "engine/core/GameManager.h"
 #include "engine/core/Platform.h"
-#include "engine/display/EventKeyboard.h"
-#include "engine/display/EventMouse.h"
-#include "engine/display/InputManager.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/net/ReplicationClient.h"
 #include "engine/net/ReplicationHost.h"
@@ -38,6 +31,8 @@
 #include "game/Hero.h"
 #include "game/coop.h"
 #include "game/loadResources.h"
+#include "tests/support/LoopbackPort.h"
+#include "tests/support/ScriptedInput.h"
 
 namespace {
 
@@ -49,18 +44,6 @@ long residentKilobytes() {
     long resident = 0;
     std::ifstream("/proc/self/statm") >> pages >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-int freePort() {
-    const int sock = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    getsockname(sock, reinterpret_cast<sockaddr*>(&address), &size);
-    close(sock);
-    return ntohs(address.sin_port);
 }
 
 void startEngine(int frame_time) {
@@ -83,20 +66,6 @@ std::vector<zv::Object*> all(const std::string& type) {
     for (zv::Object* p_o : zv::WorldManager::getInstance().getAllObjects(true))
         if (p_o->getType() == type) found.push_back(p_o);
     return found;
-}
-
-void key(zv::Keyboard::Key key, zv::KeyboardAction action) {
-    zv::EventKeyboard keyboard;
-    keyboard.setKey(key);
-    keyboard.setKeyboardAction(action);
-    zv::InputManager::getInstance().onEvent(&keyboard);
-}
-
-void click() {
-    zv::EventMouse mouse;
-    mouse.setMouseAction(zv::CLICKED);
-    mouse.setMouseButton(zv::Mouse::LEFT);
-    zv::InputManager::getInstance().onEvent(&mouse);
 }
 
 // The joined side: notes when each host step arrived, until the host leaves.
@@ -172,11 +141,11 @@ class Driver : public zv::Object {
         if (!p_host || p_host->getClients().empty()) return;
         const std::vector<zv::Object*> screens = all("GameStart");
         if (!screens.empty() && screens.front()->isActive()) {
-            key(zv::Keyboard::P, zv::KEY_PRESSED);
+            zv::test::sendKey(zv::Keyboard::P, zv::KEY_PRESSED);
             return;
         }
-        key((step / 40) % 2 ? zv::Keyboard::A : zv::Keyboard::D, zv::KEY_HELD);
-        if (step % 4 == 0) click();
+        zv::test::sendKey((step / 40) % 2 ? zv::Keyboard::A : zv::Keyboard::D, zv::KEY_HELD);
+        if (step % 4 == 0) zv::test::sendLeftClick();
         // Once a full wave is measured, waves are cut short until the boss.
         if (m.wave_bytes.size() >= PHASE_STEPS && all("Boss").empty())
             for (zv::Object* p_enemy : all("Enemy"))
@@ -207,7 +176,7 @@ Summary summarise(std::vector<int> values) {
 int main(int argc, char* argv[]) {
     const int frame_time = argc > 1 ? std::atoi(argv[1]) : 33;
     const int soak_steps = argc > 2 ? std::atoi(argv[2]) : 18000;
-    const std::string port = std::to_string(freePort());
+    const std::string port = std::to_string(zv::test::freeLoopbackPort());
     int go[2];
     if (pipe(go) != 0) return 1;
     char report[] = "/tmp/zorvane-bench-coop-report-XXXXXX";

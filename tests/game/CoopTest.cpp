@@ -5,26 +5,18 @@
 #include <vector>
 
 #include "engine/animation/ViewObject.h"
-#include "engine/display/EventKeyboard.h"
-#include "engine/display/InputManager.h"
 #include "engine/net/ReplicationClient.h"
 #include "engine/world/WorldManager.h"
 #include "game/GameStart.h"
 #include "game/loadResources.h"
 #include "net/ReplicationFixture.h"
+#include "support/ScriptedInput.h"
 
 using namespace zv;
 using zv::test::net::ReplicationFixture;
 using zv::test::net::Stepper;
 
 namespace {
-
-void key(Keyboard::Key key, KeyboardAction action) {
-    EventKeyboard keyboard;
-    keyboard.setKey(key);
-    keyboard.setKeyboardAction(action);
-    InputManager::getInstance().onEvent(&keyboard);
-}
 
 std::vector<Object*> all(const std::string& type) {
     std::vector<Object*> found;
@@ -72,7 +64,7 @@ class CoopTest : public ReplicationFixture {
     static bool startWhenJoined() {
         if (partnerLine().find("has joined") == std::string::npos || !startScreenShows())
             return false;
-        key(Keyboard::P, KEY_PRESSED);
+        zv::test::sendKey(Keyboard::P, KEY_PRESSED);
         return true;
     }
 };
@@ -87,7 +79,7 @@ TEST_F(CoopTest, HostsP_StartsBothShips_ThePartnersKeysMoveItsOwn_ItsLeavingEnds
                 Object* p_partner = partnerShip();
                 if (!p_partner || startScreenShows() || all("Hero").size() != 2) return false;
                 if (first_x < 0) first_x = p_partner->getPosition().getX();
-                key(Keyboard::D, KEY_HELD);
+                zv::test::sendKey(Keyboard::D, KEY_HELD);
                 moved = p_partner->getPosition().getX() >= first_x + 2;
                 return moved;
             });
@@ -145,7 +137,7 @@ TEST_F(CoopTest, HostLeavesMidGame_TheJoinedSideIsBackOnItsStartScreen_WhereQQui
         }
         if (killed && !quit && startScreenShows() && all("Hero").empty()) {
             EXPECT_EQ("The host has left the game. Q quits", partnerLine());
-            key(Keyboard::Q, KEY_PRESSED);
+            zv::test::sendKey(Keyboard::Q, KEY_PRESSED);
             quit = true;
         }
         return false;

@@ -14,12 +14,8 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
 
 #include "engine/core/EventStep.h"
 #include "engine/core/GameManager.h"
@@ -27,6 +23,7 @@
 #include "engine/net/NetworkManager.h"
 #include "engine/text/Config.h"
 #include "engine/world/Object.h"
+#include "support/LoopbackPort.h"
 #include "support/TempFile.h"
 
 namespace zv::test::net {
@@ -57,23 +54,10 @@ class Stepper : public Object {
     int steps = 0;
 };
 
-// A free loopback port: the system's pick for a socket that is then closed.
-inline int freePort() {
-    const int sock = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    getsockname(sock, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(sock);
-    return ntohs(address.sin_port);
-}
-
 class ReplicationFixture : public testing::Test {
   protected:
     void SetUp() override {
-        port = std::to_string(freePort());
+        port = std::to_string(freeLoopbackPort());
         ASSERT_EQ(0, pipe(go_pipe));
     }
 
