@@ -6,8 +6,9 @@
 //   fight (average, 95th percentile, most);
 // - how long after the host sent a step the joined side has it drawn, in
 //   milliseconds and in steps of the frame time;
-// - the most bytes ever queued for the client, and both processes' resident
-//   memory early and late in a long run, for growth.
+// - the most bytes ever queued for the client, the host's heap in use
+//   beside the number of objects in its world through a long run, and the
+//   client's heap early and late, for growth.
 // Usage: game_coop [frame time ms, 33] [soak steps, 18000]
 // Run from the project root, where the sprites and sounds are.
 
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,13 +39,13 @@
 namespace {
 
 // Steps of each measured phase.
-constexpr int PHASE_STEPS = 600;
+constexpr int PHASE_STEPS = 300;
+// Steps between two looks at the host's heap.
+constexpr int HEAP_EVERY = 2000;
 
-long residentKilobytes() {
-    long pages = 0;
-    long resident = 0;
-    std::ifstream("/proc/self/statm") >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+// Heap in use: the measures' room is taken at once, so growth is the game's.
+long heapKilobytes() {
+    return static_cast<long>(mallinfo2().uordblks / 1024);
 }
 
 void startEngine(int frame_time) {
@@ -71,7 +73,9 @@ std::vector<zv::Object*> all(const std::string& type) {
 // The joined side: notes when each host step arrived, until the host leaves.
 class Watcher : public zv::Object {
   public:
-    explicit Watcher(zv::ReplicationClient* p_client) : p_client(p_client) {
+    // Room for arrivals is taken at once: the memory figures show the game's.
+    Watcher(zv::ReplicationClient* p_client, int steps) : p_client(p_client) {
+        arrivals.reserve(static_cast<std::size_t>(steps) + 1000);
         setSolidness(zv::SPECTRAL);
         registerInterest(zv::STEP_EVENT);
     }
@@ -80,7 +84,7 @@ class Watcher : public zv::Object {
         const int host_step = p_client->getHostStep();
         if (host_step != last) arrivals.push_back({host_step, zv::platform::nowMicroseconds()});
         last = host_step;
-        if (arrivals.size() == 100) early_kilobytes = residentKilobytes();
+        if (arrivals.size() == 100) early_kilobytes = heapKilobytes();
         if (p_client->getState() == zv::ReplicationClient::HOST_LEFT)
             zv::GameManager::getInstance().setGameOver();
         return 1;
@@ -103,14 +107,18 @@ struct Measures {
     std::vector<int> boss_bytes;
     std::vector<std::pair<int, int64_t>> sent;
     int most_queued = 0;
-    long early_kilobytes = 0;
+    // Heap in use and objects in the world, every HEAP_EVERY steps.
+    std::vector<std::pair<long, int>> heap;
     int steps_played = 0;
 };
 
 // The host's player and the measurements, after the host's send each step.
 class Driver : public zv::Object {
   public:
+    // Room for the measures is taken at once: the memory figures show the game's.
     Driver(int soak_steps, Measures& m) : soak_steps(soak_steps), m(m) {
+        m.sent.reserve(static_cast<std::size_t>(soak_steps));
+        m.boss_bytes.reserve(static_cast<std::size_t>(soak_steps));
         setSolidness(zv::SPECTRAL);
         registerInterest(zv::STEP_EVENT);
     }
@@ -130,9 +138,14 @@ class Driver : public zv::Object {
         m.most_queued =
             std::max(m.most_queued, zv::NetworkManager::getInstance().getQueuedBytes(0));
         const int bytes = p_host->getLastStepBytes();
-        if (all("Enemy").size() >= 30) m.wave_bytes.push_back(bytes);
+        // Only the first full wave: later ones are cut short, mostly their start.
+        if (all("Enemy").size() >= 30 && m.wave_bytes.size() < PHASE_STEPS)
+            m.wave_bytes.push_back(bytes);
         if (!all("Boss").empty()) m.boss_bytes.push_back(bytes);
-        if (++m.steps_played == 100) m.early_kilobytes = residentKilobytes();
+        ++m.steps_played;
+        if (m.steps_played % HEAP_EVERY == 0)
+            m.heap.push_back(
+                {heapKilobytes(), zv::WorldManager::getInstance().getAllObjects(true).getCount()});
         if (m.steps_played >= soak_steps) zv::GameManager::getInstance().setGameOver();
     }
 
@@ -190,10 +203,10 @@ int main(int argc, char* argv[]) {
         CoopOptions coop{CoopOptions::JOIN, "127.0.0.1", port};
         new GameStart(coop);
         auto* p_client = static_cast<zv::ReplicationClient*>(all("ReplicationClient").front());
-        auto* p_watcher = new Watcher(p_client);
+        auto* p_watcher = new Watcher(p_client, soak_steps);
         zv::GameManager::getInstance().run();
         std::ofstream out(report);
-        out << p_watcher->early_kilobytes << " " << residentKilobytes() << "\n";
+        out << p_watcher->early_kilobytes << " " << heapKilobytes() << "\n";
         for (const auto& arrival : p_watcher->arrivals)
             out << arrival.host_step << " " << arrival.at << "\n";
         out.close();
@@ -206,7 +219,6 @@ int main(int argc, char* argv[]) {
     new Driver(soak_steps, m);
     if (write(go[1], "g", 1) != 1) return 1;
     zv::GameManager::getInstance().run();
-    const long host_late_kilobytes = residentKilobytes();
     zv::GameManager::getInstance().shutDown();
     waitpid(child, nullptr, 0);
 
@@ -239,7 +251,10 @@ int main(int argc, char* argv[]) {
                     delay.average / 1000, delay.p95 / 1000.0, delay.most / 1000.0,
                     delay.average / 1000 / frame_time, delays_us.size());
     std::printf("most bytes queued for the client: %d\n", m.most_queued);
-    std::printf("resident KB  host: %ld early, %ld late;  client: %ld early, %ld late\n",
-                m.early_kilobytes, host_late_kilobytes, client_early, client_late);
+    std::printf("host heap KB in use (objects in the world), every %d steps:", HEAP_EVERY);
+    for (const auto& look : m.heap)
+        std::printf(" %ld (%d)", look.first, look.second);
+    std::printf("\nclient heap KB in use: %ld after 100 steps, %ld at the end\n", client_early,
+                client_late);
     return 0;
 }

@@ -102,6 +102,8 @@ void GameStart::host(const std::string& port) {
     p_host->setJoinHandler([this](int client) {
         partner = client;
         say("Your partner has joined: P starts the game for both");
+        // Joined during a game: the partner watches it, and flies in the next.
+        if (!isActive()) shareEffect(GAME_STARTED);
     });
     p_host->setLeaveHandler([this](int) {
         partner = 0;
