@@ -36,7 +36,7 @@ void loadPartnerSprite() {
     zv::ResourceManager& resources = zv::ResourceManager::getInstance();
     if (resources.getSprite("partner hero")) return;
     if (resources.loadSprite("sprites/hero-spr.txt", "partner hero") == 0)
-        resources.getSprite("partner hero")->setColor(zv::CYAN);
+        resources.getSprite("partner hero")->setColor(zv::WHITE);
 }
 
 } // namespace
