@@ -187,34 +187,46 @@ TEST_F(ReplicationTest, LateClient_MirrorsTheHostsWorldStepByStep) {
     }
     EXPECT_GE(compared, 50);
     // The rocks came with the whole world, the score with the changes.
-    EXPECT_NE(std::string::npos, client_snapshots.rbegin()->second.find(" Rock "));
-    EXPECT_NE(std::string::npos, client_snapshots.rbegin()->second.find(" 600\n"));
+    const std::string last = client_snapshots.rbegin()->second;
+    EXPECT_NE(std::string::npos, last.find(" Rock "));
+    const std::size_t score_line = last.rfind('\n', last.find(" ViewObject ")) + 1;
+    std::istringstream score(last.substr(score_line));
+    int id = 0;
+    std::string type;
+    float x = 0, y = 0;
+    int value = 0;
+    score >> id >> type >> x >> y >> value;
+    EXPECT_EQ("ViewObject", type);
+    EXPECT_GE(value, 600); // 10 every 5 steps, and more than 300 steps
 }
 
 TEST_F(ReplicationTest, ClientKeys_MoveItsShipOnTheHost) {
-    fork([this] {
-        ReplicationClient* p_client = newClient(port);
-        p_client->registerType("Ship", [] { return new Object; });
-        int held = 0;
-        float mirrored_x = 0;
-        new Stepper([&](int) {
-            const ObjectList ships = WorldManager::getInstance().objectsOfType("Ship");
-            if (ships.isEmpty()) return p_client->getState() > ReplicationClient::JOINED;
-            mirrored_x = (*ships.begin())->getPosition().getX();
-            if (held < 5) {
-                EventKeyboard d;
-                d.setKey(Keyboard::D);
-                d.setKeyboardAction(KEY_HELD);
-                InputManager::getInstance().onEvent(&d);
-                held++;
-            }
-            return mirrored_x == 15;
-        });
-        GameManager::getInstance().run();
-        return mirrored_x == 15 ? 0 : 1;
-    });
+    fork(
+        [this] {
+            ReplicationClient* p_client = newClient(port);
+            p_client->registerType("Ship", [] { return new Object; });
+            int held = 0;
+            float mirrored_x = 0;
+            new Stepper([&](int) {
+                const ObjectList ships = WorldManager::getInstance().objectsOfType("Ship");
+                if (ships.isEmpty()) return p_client->getState() > ReplicationClient::JOINED;
+                mirrored_x = (*ships.begin())->getPosition().getX();
+                if (held < 5) {
+                    EventKeyboard d;
+                    d.setKey(Keyboard::D);
+                    d.setKeyboardAction(KEY_HELD);
+                    InputManager::getInstance().onEvent(&d);
+                    held++;
+                }
+                return mirrored_x == 15;
+            });
+            GameManager::getInstance().run();
+            return mirrored_x == 15 ? 0 : 1;
+        },
+        true);
     startEngine(log.path(), config);
     ReplicationHost* p_host = newHost(port);
+    go();
     Ship* p_ship = nullptr;
     p_host->setJoinHandler([&](int client) {
         p_ship = new Ship;
@@ -229,14 +241,17 @@ TEST_F(ReplicationTest, ClientKeys_MoveItsShipOnTheHost) {
 }
 
 TEST_F(ReplicationTest, ClientKilledMidGame_ItsShipLeavesAndTheHostPlaysOn) {
-    fork([this] {
-        newClient(port);
-        new Stepper([](int) { return false; });
-        GameManager::getInstance().run();
-        return 0;
-    });
+    fork(
+        [this] {
+            newClient(port);
+            new Stepper([](int) { return false; });
+            GameManager::getInstance().run();
+            return 0;
+        },
+        true);
     startEngine(log.path(), config);
     ReplicationHost* p_host = newHost(port);
+    go();
     p_host->setJoinHandler([&](int client) { p_host->setControlledBy(new Ship, client); });
     int joined_at = -1;
     int left_at = -1;
@@ -296,19 +311,22 @@ TEST_F(ReplicationTest, HostKilledMidGame_ClientDropsItsMirrorsAndSaysSo) {
 }
 
 TEST_F(ReplicationTest, ClientOfAnotherVersion_IsRefusedWithTheReason) {
-    fork([this] {
-        ReplicationClient* p_client = newClient(port, REPLICATION_VERSION + 1);
-        new Stepper([&](int) {
-            if (p_client->getState() == ReplicationClient::FAILED)
-                p_client->join("127.0.0.1", port);
-            return p_client->getState() == ReplicationClient::REFUSED;
-        });
-        GameManager::getInstance().run();
-        writeFile(report.path(), p_client->getReason());
-        return p_client->getState() == ReplicationClient::REFUSED ? 0 : 1;
-    });
+    fork(
+        [this] {
+            ReplicationClient* p_client = newClient(port, REPLICATION_VERSION + 1);
+            new Stepper([&](int) {
+                if (p_client->getState() == ReplicationClient::FAILED)
+                    p_client->join("127.0.0.1", port);
+                return p_client->getState() == ReplicationClient::REFUSED;
+            });
+            GameManager::getInstance().run();
+            writeFile(report.path(), p_client->getReason());
+            return p_client->getState() == ReplicationClient::REFUSED ? 0 : 1;
+        },
+        true);
     startEngine(log.path(), config);
     ReplicationHost* p_host = newHost(port);
+    go();
     new Stepper([&](int) { return childEnded(); });
     GameManager::getInstance().run();
 
