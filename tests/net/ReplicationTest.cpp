@@ -232,11 +232,14 @@ TEST_F(ReplicationTest, ClientKeys_MoveItsShipOnTheHost) {
         p_ship = new Ship;
         p_host->setControlledBy(p_ship, client);
     });
+    // The ship leaves with its client: where it got to is read as it goes.
+    float ship_x = 0;
+    p_host->setLeaveHandler([&](int) { ship_x = p_ship->getPosition().getX(); });
     new Stepper([&](int) { return childEnded(); });
     GameManager::getInstance().run();
 
     ASSERT_NE(nullptr, p_ship);
-    EXPECT_EQ(15, p_ship->getPosition().getX());
+    EXPECT_EQ(15, ship_x);
     EXPECT_EQ(0, child_code) << "the client's mirror did not follow";
 }
 
