@@ -1,7 +1,5 @@
 #include "engine/net/ReplicationClient.h"
 
-#include <unordered_set>
-
 #include "engine/core/LogManager.h"
 #include "engine/display/EventKeyboard.h"
 #include "engine/display/EventMouse.h"
@@ -142,13 +140,11 @@ void ReplicationClient::apply(std::string_view head) {
     }
     if (state != JOINED || (kind != "delta" && kind != "world")) return;
     in.integer("step", host_step);
-    // A whole world replaces every mirror it does not name.
-    std::unordered_set<int> named;
     for (const Record& record : records) {
         Object* p_mirror = getMirror(record.id);
         switch (record.op) {
         case RecordOp::CREATE:
-            named.insert(record.id);
+            if (kind == "world") named.insert(record.id);
             if (p_mirror)
                 change(p_mirror, record.text);
             else
@@ -168,7 +164,10 @@ void ReplicationClient::apply(std::string_view head) {
             break;
         }
     }
-    if (kind != "world") return;
+    bool more = false;
+    in.flag("more", more);
+    if (kind != "world" || more) return;
+    // A whole world, all its parts in, replaces every mirror it did not name.
     for (auto it = mirrors.begin(); it != mirrors.end();) {
         if (named.count(it->first) != 0) {
             ++it;
@@ -177,6 +176,7 @@ void ReplicationClient::apply(std::string_view head) {
         WorldManager::getInstance().markForDelete(it->second);
         it = mirrors.erase(it);
     }
+    named.clear();
 }
 
 void ReplicationClient::create(int id, std::string_view text) {

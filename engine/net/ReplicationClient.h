@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/net/ReplicationMessage.h"
@@ -86,6 +87,7 @@ class ReplicationClient : public Object {
     std::function<void(const std::string&, Vector)> on_effect;
     std::unordered_map<std::string, std::function<Object*()>> factories;
     std::unordered_map<int, Object*> mirrors; // host id -> mirror
+    std::unordered_set<int> named;            // ids of the whole world coming in
     int host_step = -1;
     std::string received;
     std::vector<Record> records;

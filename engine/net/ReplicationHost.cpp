@@ -182,12 +182,22 @@ bool ReplicationHost::isReplicated(const Object* p_o) const {
 }
 
 void ReplicationHost::sendTo(int sock_index, const ReplicationMessage& message) {
-    if (NetworkManager::getInstance().send(sock_index, message.getText().data(),
-                                           message.getSize()) != 0) {
+    if (static_cast<std::size_t>(message.getSize()) <= MAX_HOST_MESSAGE) {
+        sendBody(sock_index, message.getText());
+        return;
+    }
+    for (const std::string& part : message.split(MAX_HOST_MESSAGE))
+        sendBody(sock_index, part);
+}
+
+void ReplicationHost::sendBody(int sock_index, const std::string& body) {
+    if (NetworkManager::getInstance().send(sock_index, body.data(),
+                                           static_cast<int>(body.size())) != 0) {
+        // What was lost is made good by the whole world.
         clients[sock_index].needs_world = true;
         return;
     }
-    last_step_bytes += message.getSize() + MESSAGE_HEADER_BYTES;
+    last_step_bytes += static_cast<int>(body.size()) + MESSAGE_HEADER_BYTES;
 }
 
 void ReplicationHost::network(const EventNetwork* p_net) {

@@ -97,7 +97,9 @@ class ReplicationHost : public Object {
     void collectChanges();
     // Fills world with every replicated object, built once a step at most.
     const ReplicationMessage& wholeWorld(int step_count);
+    // Sends the message, in parts when it is long.
     void sendTo(int sock_index, const ReplicationMessage& message);
+    void sendBody(int sock_index, const std::string& body);
 
     std::string game;
     int max_clients;

@@ -77,6 +77,28 @@ void ReplicationMessage::addRecordsOf(const ReplicationMessage& other) {
     text.append(other.text, other.head_end, std::string::npos);
 }
 
+std::vector<std::string> ReplicationMessage::split(std::size_t max_bytes) const {
+    const std::string_view head(text.data(), head_end - 1);
+    const std::string more_head = std::string(head) + "more:true,\n";
+    std::vector<std::string> parts;
+    std::size_t from = head_end;
+    while (from < text.size()) {
+        // Records from here while they fit; always at least one.
+        std::size_t to = text.find('\n', from) + 1;
+        for (std::size_t next; to < text.size(); to = next) {
+            next = text.find('\n', to) + 1;
+            if (more_head.size() + next - from > max_bytes) break;
+        }
+        parts.push_back(more_head + text.substr(from, to - from));
+        from = to;
+    }
+    if (parts.empty())
+        parts.push_back(text);
+    else
+        parts.back().replace(0, more_head.size(), std::string(head) + "\n");
+    return parts;
+}
+
 bool ReplicationMessage::read(std::string_view body, std::string_view& head,
                               std::vector<Record>& records, std::string& error) {
     records.clear();

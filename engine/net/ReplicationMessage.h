@@ -16,6 +16,10 @@
 
 namespace zv {
 
+/// The longest body a host sends: longer messages go in parts, so every
+/// part fits the default "max_message_size" of a client.
+constexpr std::size_t MAX_HOST_MESSAGE = 32768;
+
 /// The version of the replication protocol a hello names.
 constexpr int REPLICATION_VERSION = 1;
 
@@ -48,6 +52,10 @@ class ReplicationMessage {
     void addRecordsOf(const ReplicationMessage& other);
     const std::string& getText() const { return text; }
     int getSize() const { return static_cast<int>(text.size()); }
+    /// The message as bodies of at most max_bytes, cut between records, each
+    /// with the head; all but the last also say "more:true,". A record too
+    /// long for a body of its own still goes alone.
+    std::vector<std::string> split(std::size_t max_bytes) const;
 
     /// Splits body into its head and records. False, with the reason in
     /// error, when a line is not a record: an unknown operation, an id that

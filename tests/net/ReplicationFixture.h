@@ -132,7 +132,7 @@ class ReplicationFixture : public testing::Test {
 
     std::string port;
     TempFile config{"headless:true,\nnetworking:true,\nframe_time:3,\nhello_timeout:100,\n"
-                    "connect_timeout:2000,\n"};
+                    "connect_timeout:2000,\nmax_backlog:2000,\n"};
     TempFile log{"", ".log"};
     TempFile child_log{"", ".log"};
     // What the child reports back.

@@ -424,12 +424,62 @@ TEST_F(HostTest, Greeting_RefusalsCarryTheirReason) {
     EXPECT_EQ(std::vector<int>{1}, p_host->getClients());
 }
 
+TEST_F(HostTest, ClientFallingBehind_GetsTheWholeWorldInsteadOfABacklog) {
+    ReplicationHost* p_host = newHost(port, 1);
+    // Many objects that move every step: changes of some kilobytes a step.
+    for (int i = 0; i < 200; i++) {
+        Object* p_o = new Object;
+        p_o->setSolidness(SPECTRAL);
+        p_o->setVelocity(Vector(0.01f, 0));
+    }
+    Peer slow(std::stoi(port));
+    slow.write(hello());
+    NetworkManager& network = NetworkManager::getInstance();
+    stepUntil([&] { return network.getQueuedBytes(0) > 2000; });
+    ASSERT_GT(network.getQueuedBytes(0), 2000) << "the client never fell behind";
+
+    // Behind, it is sent nothing more: the queue only drains.
+    const int queued = network.getQueuedBytes(0);
+    stepUntil([&] { return GameManager::getInstance().getStepCount() % 20 == 0; });
+    EXPECT_LE(network.getQueuedBytes(0), queued);
+
+    // Once it reads again, a whole world comes before further changes.
+    std::string bytes;
+    stepUntil([&] {
+        while (hasBytes(slow))
+            bytes += slow.read(65536);
+        return bytes.find("kind:world,") != std::string::npos &&
+               bytes.find("kind:delta,", bytes.find("kind:world,")) != std::string::npos;
+    });
+    const std::size_t world = bytes.find("kind:world,");
+    ASSERT_NE(std::string::npos, world);
+    // The first whole world is the one it joined with; the fresh one follows.
+    EXPECT_NE(std::string::npos, bytes.find("kind:world,", world + 1));
+    EXPECT_EQ(std::vector<int>{1}, p_host->getClients());
+}
+
 TEST_F(HostTest, SilentPeer_IsClosedAfterTheHelloTime) {
     ReplicationHost* p_host = newHost(port, 1);
     Peer silent(std::stoi(port));
     stepUntil([&] { return logged("said no hello within 100 ms: closing it."); });
     EXPECT_TRUE(silent.wasClosed());
     EXPECT_TRUE(p_host->getClients().empty());
+}
+
+using ClientTest = HostTest;
+
+TEST_F(ClientTest, WholeWorldInParts_ReplacesTheMirrorsOnlyWhenComplete) {
+    auto* p_client = new ReplicationClient(GAME);
+    p_client->applyMessage("kind:welcome,client:1,\n");
+    p_client->applyMessage("kind:delta,step:1,\n+1 type:Rock,\n+2 type:Rock,\n");
+    p_client->applyMessage("kind:world,step:2,more:true,\n+3 type:Rock,pos-x:4,pos-y:5,\n");
+    EXPECT_EQ(3, p_client->getMirrorCount());
+    p_client->applyMessage("kind:world,step:2,\n+2 type:Rock,\n");
+    EXPECT_EQ(2, p_client->getMirrorCount());
+    EXPECT_EQ(nullptr, p_client->getMirror(1));
+    ASSERT_NE(nullptr, p_client->getMirror(3));
+    EXPECT_EQ(Vector(4, 5), p_client->getMirror(3)->getPosition());
+    EXPECT_EQ(SPECTRAL, p_client->getMirror(3)->getSolidness());
 }
 
 } // namespace
