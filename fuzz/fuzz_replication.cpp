@@ -47,7 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zv::WorldManager::getInstance().update();
     if (liveMirrors() != p_client->getMirrorCount()) std::abort();
     // An empty whole world ends every mirror: inputs do not pile up objects.
-    p_client->applyMessage("kind:world,step:0,\n");
+    // The first ends a world the input left unfinished, of whatever step.
+    p_client->applyMessage("kind:world,step:-1,\n");
+    p_client->applyMessage("kind:world,step:-2,\n");
     zv::WorldManager::getInstance().update();
     if (liveMirrors() != 0) std::abort();
     return 0;

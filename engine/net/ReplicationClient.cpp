@@ -140,6 +140,9 @@ void ReplicationClient::apply(std::string_view head) {
     }
     if (state != JOINED || (kind != "delta" && kind != "world")) return;
     in.integer("step", host_step);
+    // The parts of one whole world share its step; another step begins anew.
+    if (kind == "world" && host_step != world_step) named.clear();
+    world_step = host_step;
     for (const Record& record : records) {
         Object* p_mirror = getMirror(record.id);
         switch (record.op) {

@@ -88,6 +88,7 @@ class ReplicationClient : public Object {
     std::unordered_map<std::string, std::function<Object*()>> factories;
     std::unordered_map<int, Object*> mirrors; // host id -> mirror
     std::unordered_set<int> named;            // ids of the whole world coming in
+    int world_step = -1;                      // the step of the whole world coming in
     int host_step = -1;
     std::string received;
     std::vector<Record> records;
