@@ -9,7 +9,8 @@
 // - the most bytes ever queued for the client, the host's heap in use
 //   beside the number of objects in its world through a long run, and the
 //   client's heap early and late, for growth.
-// Usage: game_coop [frame time ms, 33] [soak steps, 18000]
+// Usage: game_coop [frame time ms, 33] [steps, 1500]. The defaults take
+// about 50 s; "game_coop 0 18000" is ten minutes of play, sped up.
 // Run from the project root, where the sprites and sounds are.
 
 #include <algorithm>
@@ -188,7 +189,7 @@ Summary summarise(std::vector<int> values) {
 
 int main(int argc, char* argv[]) {
     const int frame_time = argc > 1 ? std::atoi(argv[1]) : 33;
-    const int soak_steps = argc > 2 ? std::atoi(argv[2]) : 18000;
+    const int soak_steps = argc > 2 ? std::atoi(argv[2]) : 1500;
     const std::string port = std::to_string(zv::test::freeLoopbackPort());
     int go[2];
     if (pipe(go) != 0) return 1;
