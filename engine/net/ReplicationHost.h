@@ -3,7 +3,9 @@
 /// The authoritative side of a networked game: it listens for clients and,
 /// at the start of every step, sends each of them what the world did in the
 /// step before: the objects created (type and every attribute), what
-/// changed in the others and the ids deleted, in one message. A client
+/// changed in the others and the ids deleted, in one message (in parts,
+/// when longer than MAX_HOST_MESSAGE). Each object's changes are written
+/// once a step and go to every client alike. A client
 /// that joins late, or whose send queue grew past "max_backlog" bytes, is
 /// sent the whole world once instead.
 ///

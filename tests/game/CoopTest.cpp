@@ -93,6 +93,7 @@ TEST_F(CoopTest, HostsP_StartsBothShips_ThePartnersKeysMoveItsOwn_ItsLeavingEnds
     bool started = false;
     int heroes_in_game = 0;
     int left_at = -1;
+    const std::string waiting = partnerLine();
     new Stepper([&](int step) {
         if (!started) started = startWhenJoined();
         heroes_in_game = std::max(heroes_in_game, static_cast<int>(all("Hero").size()));
@@ -101,6 +102,7 @@ TEST_F(CoopTest, HostsP_StartsBothShips_ThePartnersKeysMoveItsOwn_ItsLeavingEnds
     });
     GameManager::getInstance().run();
 
+    EXPECT_EQ(0u, waiting.rfind("Waiting for a partner on port " + port, 0)) << waiting;
     ASSERT_TRUE(started);
     EXPECT_EQ(0, child_code) << "the partner's ship did not move on its player's screen";
     EXPECT_EQ(2, heroes_in_game);
@@ -109,7 +111,7 @@ TEST_F(CoopTest, HostsP_StartsBothShips_ThePartnersKeysMoveItsOwn_ItsLeavingEnds
     EXPECT_EQ(nullptr, partnerShip());
     EXPECT_TRUE(all("GameOver").empty());
     EXPECT_FALSE(all("Enemy").empty());
-    EXPECT_EQ(std::string::npos, partnerLine().find("has joined"));
+    EXPECT_EQ("Your partner left. " + waiting, partnerLine());
 }
 
 TEST_F(CoopTest, HostLeavesMidGame_TheJoinedSideIsBackOnItsStartScreen_WhereQQuits) {
