@@ -5,9 +5,9 @@
 /// step before: the objects created (type and every attribute), what
 /// changed in the others and the ids deleted, in one message (in parts,
 /// when longer than MAX_HOST_MESSAGE). Each object's changes are written
-/// once a step and go to every client alike. A client
-/// that joins late, or whose send queue grew past "max_backlog" bytes, is
-/// sent the whole world once instead.
+/// once a step and go to every client alike. A client that joins late, or
+/// whose send queue grew past "max_backlog" bytes, is sent the whole world
+/// once instead.
 ///
 /// Clients greet the host within "hello_timeout" milliseconds of
 /// connecting, naming the game and protocol version, or are closed; a host
