@@ -235,7 +235,11 @@ TEST_F(ReplicationTest, ClientKeys_MoveItsShipOnTheHost) {
     // The ship leaves with its client: where it got to is read as it goes.
     float ship_x = 0;
     p_host->setLeaveHandler([&](int) { ship_x = p_ship->getPosition().getX(); });
-    new Stepper([&](int) { return childEnded(); });
+    bool ended = false;
+    new Stepper([&](int) {
+        ended = ended || childEnded();
+        return ended && p_host->getClients().empty();
+    });
     GameManager::getInstance().run();
 
     ASSERT_NE(nullptr, p_ship);
