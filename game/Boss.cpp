@@ -5,12 +5,12 @@
 #include "engine/core/EventStep.h"
 #include "engine/core/EventView.h"
 #include "engine/display/DisplayManager.h"
-#include "engine/effects/addParticles.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/world/WorldManager.h"
 #include "game/Bullet.h"
 #include "game/EventWave.h"
 #include "game/collisionInvolves.h"
+#include "game/coop.h"
 #include "game/playSound.h"
 
 namespace {
@@ -42,8 +42,8 @@ Boss::~Boss() {
     zv::WorldManager& world = zv::WorldManager::getInstance();
     // A world that shuts down refuses new objects: they would leak.
     if (world.isStarted()) {
-        zv::addParticles(zv::SPARK_BURST, getPosition(), 3, zv::GREEN);
-        zv::addParticles(zv::SPARK_BURST, getPosition(), 2, zv::YELLOW);
+        sparks(getPosition(), 3, zv::GREEN);
+        sparks(getPosition(), 2, zv::YELLOW);
     }
     const zv::EventView points_scored("Points", 500, true);
     world.onEvent(&points_scored);

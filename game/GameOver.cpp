@@ -6,15 +6,16 @@
 #include "engine/display/EventKeyboard.h"
 #include "engine/world/WorldManager.h"
 #include "game/GameStart.h"
+#include "game/coop.h"
 #include "game/playSound.h"
 
 namespace {
 
 // What a game leaves behind; the score display and the power-up label are
-// view objects of the default type.
+// view objects of the default type. A hero still here is the partner's.
 bool isLeftOfAGame(const std::string& type) {
-    return type == "ViewObject" || type == "Enemy" || type == "Bullet" || type == "EnemyBullet" ||
-           type == "PowerUp" || type == "Boss";
+    return type == "ViewObject" || type == "Hero" || type == "Enemy" || type == "Bullet" ||
+           type == "EnemyBullet" || type == "PowerUp" || type == "Boss";
 }
 
 } // namespace
@@ -37,8 +38,9 @@ GameOver::~GameOver() {
         if (isLeftOfAGame(p_o->getType())) world.markForDelete(p_o);
         if (p_o->getType() != "GameStart") continue;
         p_o->setActive(true);
-        if (auto* p_start = dynamic_cast<GameStart*>(p_o)) p_start->playMusic();
+        if (auto* p_start = dynamic_cast<GameStart*>(p_o)) p_start->show();
     }
+    shareEffect(GAME_ENDED);
 }
 
 int GameOver::eventHandler(const zv::Event* p_e) {

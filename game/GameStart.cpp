@@ -2,17 +2,21 @@
 
 #include "engine/core/GameManager.h"
 #include "engine/display/EventKeyboard.h"
+#include "engine/net/ReplicationClient.h"
+#include "engine/net/ReplicationHost.h"
 #include "engine/resources/ResourceManager.h"
 #include "game/Hero.h"
 #include "game/Points.h"
 
-GameStart::GameStart() {
+GameStart::GameStart(const CoopOptions& coop) : mode(coop.mode) {
     setType("GameStart");
     setSprite("gamestart");
     setLocation(zv::CENTER_CENTER);
     registerInterest(zv::KEYBOARD_EVENT);
     music = zv::ResourceManager::getInstance().getMusic("start music");
     playMusic();
+    if (mode == CoopOptions::HOST) host(coop.port);
+    if (mode == CoopOptions::JOIN) join(coop.host, coop.port);
 }
 
 int GameStart::eventHandler(const zv::Event* p_e) {
@@ -20,7 +24,7 @@ int GameStart::eventHandler(const zv::Event* p_e) {
     const auto* p_keyboard = static_cast<const zv::EventKeyboard*>(p_e);
     switch (p_keyboard->getKey()) {
     case zv::Keyboard::P:
-        start();
+        if (mode != CoopOptions::JOIN) start();
         break;
     case zv::Keyboard::Q:
         // Held or released, a Q from before the screen came back gave up
@@ -49,8 +53,92 @@ void GameStart::start() {
     p_points->setViewString("Points");
     p_points->setColor(zv::YELLOW);
     p_points->setValue(0);
+    if (partner != 0) {
+        coopHost()->setControlledBy(new Hero(HeroRole::PARTNER), partner);
+        shareEffect(GAME_STARTED);
+    }
+    hide();
+}
+
+void GameStart::hide() {
     if (music) music->pause();
     // Hidden and deaf until the game-over screen: a held P starts one game.
     setActive(false);
+    if (status) status->setActive(false);
     q_from_game = true;
+}
+
+void GameStart::show() {
+    setActive(true);
+    if (status) status->setActive(true);
+    playMusic();
+}
+
+void GameStart::say(const std::string& text) {
+    if (!status) {
+        status = new zv::ViewObject;
+        // Not a view object of the default type: those go with a game.
+        status->setType("PartnerLine");
+        status->setLocation(zv::BOTTOM_CENTER);
+        status->setDrawValue(false);
+        status->setBorder(false);
+        status->setColor(zv::CYAN);
+        status->setActive(isActive());
+    }
+    status->setViewString(text);
+}
+
+void GameStart::host(const std::string& port) {
+    zv::ReplicationHost* p_host = hostGame(port);
+    if (!p_host) {
+        say("Cannot wait for a partner on port " + port + ": see the log");
+        return;
+    }
+    // The start screen and its line are each side's own.
+    p_host->setReplicated(this, false);
+    waiting = waitingText(p_host->getPort());
+    say(waiting);
+    p_host->setReplicated(status, false);
+    p_host->setJoinHandler([this](int client) {
+        partner = client;
+        say("Your partner has joined: P starts the game for both");
+        // Joined during a game: the partner watches it, and flies in the next.
+        if (!isActive()) shareEffect(GAME_STARTED);
+    });
+    p_host->setLeaveHandler([this](int) {
+        partner = 0;
+        say("Your partner left. " + waiting);
+    });
+}
+
+void GameStart::join(const std::string& host, const std::string& port) {
+    say("Joining " + host + ":" + port + " ...");
+    zv::ReplicationClient* p_client = joinGame(host, port);
+    p_client->setStateHandler([this, p_client](zv::ReplicationClient::State state) {
+        switch (state) {
+        case zv::ReplicationClient::JOINED:
+            say("Joined: the host's P starts the game");
+            break;
+        case zv::ReplicationClient::REFUSED:
+            say("The host refused: " + p_client->getReason() + ". Q quits");
+            break;
+        case zv::ReplicationClient::FAILED:
+            say("Cannot join: " + p_client->getReason() + ". Q quits");
+            break;
+        case zv::ReplicationClient::HOST_LEFT:
+            say("The host has left the game. Q quits");
+            show();
+            break;
+        default:
+            break;
+        }
+    });
+    p_client->setEffectHandler([this](const std::string& name, zv::Vector position) {
+        if (name == GAME_STARTED)
+            hide();
+        else if (name == GAME_ENDED)
+            show();
+        else
+            playSharedEffect(name, position);
+    });
 }

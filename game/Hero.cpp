@@ -9,7 +9,6 @@
 #include "engine/display/DisplayManager.h"
 #include "engine/display/EventKeyboard.h"
 #include "engine/display/EventMouse.h"
-#include "engine/effects/addParticles.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/world/WorldManager.h"
 #include "game/Boss.h"
@@ -18,6 +17,7 @@
 #include "game/EventWave.h"
 #include "game/GameOver.h"
 #include "game/collisionInvolves.h"
+#include "game/coop.h"
 #include "game/playSound.h"
 
 namespace {
@@ -37,26 +37,40 @@ const char* const POWERUP_NAMES[POWERUP_KINDS] = {"Wide Shots!!", "Rapid Shots!!
 // With rapid shots a shot is allowed this many steps before the countdown ends.
 const int RAPID_FIRE_HEAD_START = 10;
 
+// The partner starts this far right of the leader.
+const float PARTNER_OFFSET = 10;
+
 bool isBossWave(int wave) {
     return wave % BOSS_WAVE_EVERY == 0;
 }
 
 } // namespace
 
-Hero::Hero() {
+Hero::Hero(HeroRole role) : role(role) {
     setType("Hero");
-    if (setSprite("hero") != 0) std::printf("Hero Sprite load failed! \n");
+    const bool leader = role == HeroRole::LEADER;
+    if (setSprite(leader ? "hero" : "partner hero") != 0)
+        std::printf("Hero Sprite load failed! \n");
     setAltitude(2);
     setSolidness(zv::HARD);
-    registerInterest(zv::KEYBOARD_EVENT);
-    registerInterest(zv::MOUSE_EVENT);
+    // The partner's input comes from the network, not from this keyboard.
+    if (leader) {
+        registerInterest(zv::KEYBOARD_EVENT);
+        registerInterest(zv::MOUSE_EVENT);
+    }
     registerInterest(zv::STEP_EVENT);
-    registerInterest(WAVE_EVENT);
+    if (leader) registerInterest(WAVE_EVENT);
 
     powerup_label = new zv::ViewObject;
-    powerup_label->setLocation(zv::CENTER_RIGHT);
+    powerup_label->setLocation(leader ? zv::CENTER_RIGHT : zv::CENTER_LEFT);
     powerup_label->setDrawValue(false);
     powerup_label->setBorder(false);
+    if (!leader) {
+        const zv::DisplayManager& display = zv::DisplayManager::getInstance();
+        setPosition(
+            zv::Vector(display.getHorizontal() * 0.5f + PARTNER_OFFSET, display.getVertical() - 2));
+        return;
+    }
 
     music = zv::ResourceManager::getInstance().getMusic("game music");
     if (music) music->play(true);
@@ -69,12 +83,12 @@ Hero::~Hero() {
     // and deletes the label along with everything else.
     const bool world_running = zv::WorldManager::getInstance().isStarted();
     if (world_running) {
-        zv::addParticles(zv::SPARK_BURST, getPosition(), 3, zv::RED);
-        zv::addParticles(zv::SPARK_BURST, getPosition(), 2, zv::YELLOW);
+        sparks(getPosition(), 3, zv::RED);
+        sparks(getPosition(), 2, zv::YELLOW);
         powerup_label->setActive(false);
     }
     if (music) music->stop();
-    if (world_running) new GameOver;
+    if (world_running && role == HeroRole::LEADER) new GameOver;
 }
 
 int Hero::eventHandler(const zv::Event* p_e) {

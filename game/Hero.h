@@ -4,6 +4,10 @@
 // directs the waves: it clears the field between them, counts them and
 // launches each formation or boss. Its destruction ends the game with the
 // game-over screen. Timing in steps.
+//
+// In a game for two the partner's ship is a Hero too: it flies, fires and
+// takes power-ups, driven by the input its player's program sends, but it
+// leaves the waves to the leader, and its loss ends nothing.
 
 #include "engine/animation/ViewObject.h"
 #include "engine/core/EventCollision.h"
@@ -18,10 +22,16 @@ enum PowerUpKind {
     NO_POWERUP,
 };
 
+// Which ship a Hero is.
+enum class HeroRole {
+    LEADER,  // this program's player: directs the waves
+    PARTNER, // the joined player's, driven by the input sent for it
+};
+
 class Hero : public zv::Object {
   public:
-    // Plays the game music and launches the first wave at once.
-    Hero();
+    // A leader plays the game music and launches the first wave at once.
+    explicit Hero(HeroRole role = HeroRole::LEADER);
     ~Hero() override;
 
     int eventHandler(const zv::Event* p_e) override;
@@ -54,4 +64,5 @@ class Hero : public zv::Object {
     int wave_countdown = -1;
     int wave_count = 0;
     zv::Music* music = nullptr;
+    HeroRole role;
 };

@@ -11,17 +11,21 @@
 #include "engine/replay/Replay.h"
 #include "engine/text/Config.h"
 #include "game/GameStart.h"
+#include "game/coop.h"
 #include "game/loadResources.h"
 
 namespace {
 
 constexpr const char* USAGE =
-    "Usage: zorvane-game [--no-sound] [--terminal] [--record FILE | --replay FILE [--headless]]\n"
-    "  --no-sound       play without sound (the setting sound:off)\n"
-    "  --terminal       play in this terminal (the setting display:terminal)\n"
-    "  --record FILE    record this game into FILE\n"
-    "  --replay FILE    replay the recording FILE; exit code 1 where it differs\n"
-    "  --headless       with --replay: no window, as fast as it goes\n";
+    "Usage: zorvane-game [--no-sound] [--terminal] [--host PORT | --join HOST:PORT]\n"
+    "                    [--record FILE | --replay FILE [--headless]]\n"
+    "  --no-sound        play without sound (the setting sound:off)\n"
+    "  --terminal        play in this terminal (the setting display:terminal)\n"
+    "  --host PORT       play with a partner who joins on PORT\n"
+    "  --join HOST:PORT  join the partner who hosts on HOST and PORT\n"
+    "  --record FILE     record this game into FILE\n"
+    "  --replay FILE     replay the recording FILE; exit code 1 where it differs\n"
+    "  --headless        with --replay: no window, as fast as it goes\n";
 
 constexpr int GO_ON = -1;
 // Recordings of this game carry its name.
@@ -32,11 +36,29 @@ struct Options {
     std::string record;
     std::string replay;
     bool headless = false;
+    CoopOptions coop;
 };
 
 int usageError(const char* what, const char* option) {
     std::fprintf(stderr, "zorvane-game: %s '%s'\n%s", what, option, USAGE);
     return 2;
+}
+
+// Reads the value after a co-op option into coop: a port, or a host and a
+// port split at the last colon. False when it is missing, or the port is no
+// number.
+bool readCoop(CoopOptions::Mode mode, const char* value, CoopOptions& coop) {
+    if (!value || coop.mode != CoopOptions::ALONE) return false;
+    std::string port = value;
+    if (mode == CoopOptions::JOIN) {
+        const std::size_t colon = port.rfind(':');
+        if (colon == std::string::npos || colon == 0) return false;
+        coop.host = port.substr(0, colon);
+        port.erase(0, colon + 1);
+    }
+    coop.mode = mode;
+    coop.port = port;
+    return !port.empty() && port.find_first_not_of("0123456789") == std::string::npos;
 }
 
 // Each setting option wins over the configuration file's. Answers GO_ON, or
@@ -54,6 +76,15 @@ int readOptions(int argc, char* argv[], Options& options) {
             file = argv[++i];
         } else if (std::strcmp(argv[i], "--headless") == 0) {
             options.headless = true;
+        } else if (std::strcmp(argv[i], "--host") == 0 || std::strcmp(argv[i], "--join") == 0) {
+            const auto mode = argv[i][2] == 'h' ? CoopOptions::HOST : CoopOptions::JOIN;
+            if (!readCoop(mode, i + 1 < argc ? argv[i + 1] : nullptr, options.coop)) {
+                std::fprintf(stderr, "zorvane-game: %s needs %s\n%s", argv[i],
+                             mode == CoopOptions::HOST ? "a port" : "HOST:PORT", USAGE);
+                return 2;
+            }
+            options.settings += "networking:true,";
+            i++;
         } else if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(USAGE, stdout);
             return 0;
@@ -94,7 +125,7 @@ int main(int argc, char* argv[]) {
     // The splash uses only the engine's own pictures.
     zv::splash();
     loadResources();
-    new GameStart;
+    new GameStart(options.coop);
     game_manager.run();
     game_manager.shutDown();
     return zv::Replay::getInstance().getExitCode();

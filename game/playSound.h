@@ -3,6 +3,6 @@
 
 #include <string>
 
-// Plays the effect once; a label that never loaded is skipped silently
-// (its load already logged why).
+// Plays the effect once, and at the partner's when hosting; a label that
+// never loaded is skipped silently (its load already logged why).
 void playSound(const std::string& label);

@@ -218,6 +218,8 @@ void Config::loadConfig(std::string config) {
     read("message_timeout", setInRange<1, MAX_NETWORK_TIMEOUT>, message_timeout);
     read("idle_timeout", setInRange<0, MAX_NETWORK_TIMEOUT>, idle_timeout);
     read("connect_timeout", setInRange<1, MAX_NETWORK_TIMEOUT>, connect_timeout);
+    read("hello_timeout", setInRange<1, MAX_NETWORK_TIMEOUT>, hello_timeout);
+    read("max_backlog", setInRange<0, MAX_MESSAGE_SIZE>, max_backlog);
     read("display", setDisplay, terminal);
     read("keyframe_steps", setInRange<1, MAX_KEYFRAME_STEPS>, keyframe_steps);
 
@@ -248,6 +250,8 @@ void Config::printConfig() const {
     log.writeLog(1, "  Message timeout: %d", message_timeout);
     log.writeLog(1, "  Idle timeout: %d", idle_timeout);
     log.writeLog(1, "  Connect timeout: %d", connect_timeout);
+    log.writeLog(1, "  Hello timeout: %d", hello_timeout);
+    log.writeLog(1, "  Max backlog: %d", max_backlog);
     log.writeLog(1, "  Display: %s", terminal ? "terminal" : "window");
     log.writeLog(1, "  Keyframe steps: %d", keyframe_steps);
     log.writeLog(1, "  Scene graph: simple");

@@ -103,6 +103,11 @@ class Config {
     /// Steps between two full states of the world a recording keeps, for
     /// naming what differs when a replay drifts.
     int getKeyframeSteps() const { return keyframe_steps; }
+    /// Milliseconds a replication client has to say hello after connecting.
+    int getHelloTimeout() const { return hello_timeout; }
+    /// Bytes a replication client may have waiting to go out before it is
+    /// sent a fresh whole world instead of more changes.
+    int getMaxBacklog() const { return max_backlog; }
 
     /// Every setting back to its built-in default (for tests and restarts).
     void reset();
@@ -146,6 +151,8 @@ class Config {
     int message_timeout = 5000;
     int idle_timeout = 0;
     int connect_timeout = 5000;
+    int hello_timeout = 3000;
+    int max_backlog = 65536;
     bool terminal = false;
     int keyframe_steps = 300;
     std::vector<std::string> early_warnings;

@@ -25,6 +25,7 @@
 #include "game/EventWave.h"
 #include "game/Points.h"
 #include "game/loadResources.h"
+#include "support/ScriptedInput.h"
 #include "support/TempFile.h"
 
 namespace game_test {
@@ -77,19 +78,9 @@ class GameFixture : public testing::Test {
         }
     }
 
-    void key(zv::Keyboard::Key key, zv::KeyboardAction action) {
-        zv::EventKeyboard keyboard;
-        keyboard.setKey(key);
-        keyboard.setKeyboardAction(action);
-        zv::InputManager::getInstance().onEvent(&keyboard);
-    }
+    void key(zv::Keyboard::Key key, zv::KeyboardAction action) { zv::test::sendKey(key, action); }
 
-    void click() {
-        zv::EventMouse mouse;
-        mouse.setMouseAction(zv::CLICKED);
-        mouse.setMouseButton(zv::Mouse::LEFT);
-        zv::InputManager::getInstance().onEvent(&mouse);
-    }
+    void click() { zv::test::sendLeftClick(); }
 
     // Every object of the type, active or not, in the world's order.
     static std::vector<zv::Object*> all(const std::string& type) {

@@ -1,0 +1,98 @@
+#include "game/coop.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/animation/ViewObject.h"
+#include "engine/core/PlatformAddresses.h"
+#include "engine/effects/addParticles.h"
+#include "engine/net/ReplicationClient.h"
+#include "engine/net/ReplicationHost.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/world/WorldManager.h"
+#include "game/playSound.h"
+
+const char* const COOP_GAME = "Starfall";
+const char* const GAME_STARTED = "game started";
+const char* const GAME_ENDED = "game ended";
+
+namespace {
+
+const std::string SOUND = "sound/";
+const std::string SPARKS = "sparks/";
+
+zv::ReplicationHost* p_host = nullptr;
+
+// Forgets itself when the world deletes it at shut-down, so that no
+// destructor running later shares an effect through it.
+class SessionHost : public zv::ReplicationHost {
+  public:
+    SessionHost() : zv::ReplicationHost(COOP_GAME, 1) {}
+    ~SessionHost() override { p_host = nullptr; }
+};
+
+// The partner's ship: the hero's picture in another colour, on both sides.
+void loadPartnerSprite() {
+    zv::ResourceManager& resources = zv::ResourceManager::getInstance();
+    if (resources.getSprite("partner hero")) return;
+    if (resources.loadSprite("sprites/hero-spr.txt", "partner hero") == 0)
+        resources.getSprite("partner hero")->setColor(zv::WHITE);
+}
+
+} // namespace
+
+zv::ReplicationHost* hostGame(const std::string& port) {
+    loadPartnerSprite();
+    p_host = new SessionHost;
+    if (p_host->listen(port) != 0) {
+        zv::WorldManager::getInstance().markForDelete(p_host);
+        p_host = nullptr;
+    }
+    return p_host;
+}
+
+zv::ReplicationClient* joinGame(const std::string& host, const std::string& port) {
+    loadPartnerSprite();
+    auto* p_client = new zv::ReplicationClient(COOP_GAME);
+    // Score, power-up labels: text drawn by the view. The rest are pictures.
+    p_client->registerType("ViewObject", [] { return new zv::ViewObject; });
+    p_client->join(host, port);
+    return p_client;
+}
+
+zv::ReplicationHost* coopHost() {
+    return p_host;
+}
+
+void shareEffect(const std::string& name, zv::Vector position) {
+    if (p_host) p_host->sendEffect(name, position);
+}
+
+void sparks(zv::Vector position, int scale, zv::Color color) {
+    zv::addParticles(zv::SPARK_BURST, position, static_cast<float>(scale), color);
+    shareEffect(SPARKS + std::to_string(scale) + "/" + std::to_string(color), position);
+}
+
+bool playSharedEffect(const std::string& name, zv::Vector position) {
+    if (name.compare(0, SOUND.size(), SOUND) == 0) {
+        playSound(name.substr(SOUND.size()));
+        return true;
+    }
+    if (name.compare(0, SPARKS.size(), SPARKS) != 0) return false;
+    const char* scale = name.c_str() + SPARKS.size();
+    const char* color = std::strchr(scale, '/');
+    if (!color) return false;
+    const int color_number = std::atoi(color + 1);
+    if (color_number < zv::BLACK || color_number > zv::WHITE) return false;
+    zv::addParticles(zv::SPARK_BURST, position, static_cast<float>(std::atoi(scale)),
+                     static_cast<zv::Color>(color_number));
+    return true;
+}
+
+std::string waitingText(int port) {
+    std::string text = "Waiting for a partner on port " + std::to_string(port);
+    const std::vector<std::string> addresses = zv::platform::localAddresses();
+    for (std::size_t i = 0; i < addresses.size(); i++)
+        text += (i == 0 ? " (" : ", ") + addresses[i];
+    return addresses.empty() ? text : text + ")";
+}
