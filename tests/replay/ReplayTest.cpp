@@ -192,7 +192,7 @@ TEST_F(ReplayTest, BadFilesAreRefusedWithWhatAndWhere) {
     const std::string version = zv::ENGINE_VERSION;
     const std::size_t game_at = 8 + 4 + 4 + version.size();
     std::string newer = good;
-    newer[8] = 2;
+    newer[8] = 3;
     std::string wrong_tag = good;
     wrong_tag[good.size() - 5] = 'x';
     struct Case {
@@ -210,7 +210,7 @@ TEST_F(ReplayTest, BadFilesAreRefusedWithWhatAndWhere) {
          "not a Zorvane recording (no \"ZVREPLAY\" at its start) at byte 0"},
         {"empty", "", GAME, "not a Zorvane recording (no \"ZVREPLAY\" at its start) at byte 0"},
         {"newer version", newer, GAME,
-         "made by a newer engine (format version 2, this engine reads 1) at byte 8"},
+         "made by a newer engine (format version 3, this engine reads 2) at byte 8"},
         {"unknown record", wrong_tag, GAME,
          "unknown record at byte " + std::to_string(good.size() - 5)},
         {"another game", good, "Starfall",
