@@ -10,6 +10,7 @@
 #include "engine/core/EventStep.h"
 #include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
+#include "engine/core/PlatformSockets.h"
 #include "engine/net/EventNetwork.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/replay/Replay.h"
@@ -37,13 +38,15 @@ struct Heard {
     int seven_at = -1;
 };
 
-// The host's one object: a peer's "move:N;" moves it N cells right and is
-// answered "ok"; a connection accepted or closed moves it down. Its step
-// handler plays the peer's part (live sessions only) and ends the game.
+// The game's one object: a peer's "move:N;" moves it N cells right and is
+// answered "ok"; a connection accepted, made or closed moves it down by one
+// and the connections held. Once it has moved hang_up_at cells it closes
+// the connection itself. Its step handler plays the peer's part (live
+// sessions only) and ends the game.
 class Follower : public zv::Object {
   public:
-    Follower(std::function<void(int)> new_peer_part, Heard& new_heard)
-        : peer_part(std::move(new_peer_part)), heard(new_heard) {
+    Follower(std::function<void(int)> new_peer_part, Heard& new_heard, int new_hang_up_at)
+        : peer_part(std::move(new_peer_part)), heard(new_heard), hang_up_at(new_hang_up_at) {
         setType("Follower");
         setPosition(zv::Vector(10, 10));
         registerInterest(zv::STEP_EVENT);
@@ -58,11 +61,12 @@ class Follower : public zv::Object {
             return 1;
         }
         const auto* p_net = static_cast<const zv::EventNetwork*>(p_e);
+        NetworkManager& network = NetworkManager::getInstance();
         if (p_net->getLabel() != zv::DATA) {
-            setPosition(getPosition() + zv::Vector(0, 1));
+            const int connections = network.getNumConnections();
+            setPosition(getPosition() + zv::Vector(0, static_cast<float>(1 + connections)));
             return 1;
         }
-        NetworkManager& network = NetworkManager::getInstance();
         char body[64] = {};
         if (network.receive(p_net->getSocketIndex(), body, sizeof body - 1) < 0) return 1;
         const int cells = std::atoi(body + 5);
@@ -70,13 +74,18 @@ class Follower : public zv::Object {
         heard.moved += cells;
         setPosition(getPosition() + zv::Vector(static_cast<float>(cells), 0));
         network.send(p_net->getSocketIndex(), "ok", 2);
+        if (heard.moved >= hang_up_at) network.close(p_net->getSocketIndex());
         return 1;
     }
 
   private:
     std::function<void(int)> peer_part;
     Heard& heard;
+    int hang_up_at;
 };
+
+// A peer's part in a session, by step.
+using PeerPart = std::function<void(int step)>;
 
 std::string readBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -104,18 +113,22 @@ class NetworkReplayTest : public testing::Test {
         zv::Config::getInstance().reset();
     }
 
-    // One session of the host on a port the system picks; its exit code.
-    int playHost(const std::function<void(int, int)>& peer_part, Heard& heard) {
+    // One session of the game after open_network(); its exit code.
+    int playGame(const std::function<void()>& open_network, const PeerPart& peer_part, Heard& heard,
+                 int hang_up_at = 1000) {
         if (GameManager::getInstance().startUp() != 0) return -1;
-        NetworkManager& network = NetworkManager::getInstance();
-        EXPECT_EQ(0, network.setServer("0"));
-        const int port = network.getServerPort();
-        std::function<void(int)> part;
-        if (peer_part) part = [&peer_part, port](int step) { peer_part(step, port); };
-        new Follower(part, heard);
+        open_network();
+        new Follower(peer_part, heard, hang_up_at);
         GameManager::getInstance().run();
         GameManager::getInstance().shutDown();
         return Replay::getInstance().getExitCode();
+    }
+
+    // A host on a port the system picks.
+    void listen() {
+        NetworkManager& network = NetworkManager::getInstance();
+        EXPECT_EQ(0, network.setServer("0"));
+        port = network.getServerPort();
     }
 
     // A peer connects, says three things over two steps, hears the answers
@@ -123,7 +136,7 @@ class NetworkReplayTest : public testing::Test {
     int recordHost(Heard& heard) {
         EXPECT_EQ(0, Replay::getInstance().record(recording.path(), GAME));
         std::unique_ptr<Peer> peer;
-        const auto peer_part = [&peer](int step, int port) {
+        const auto peer_part = [this, &peer](int step) {
             if (step == 2) peer = std::make_unique<Peer>(port);
             if (step == 5) peer->write(message("move:7;"));
             if (step == 9) peer->write(message("move:2;") + message("move:5;"));
@@ -132,14 +145,14 @@ class NetworkReplayTest : public testing::Test {
                 peer->hangUp();
             }
         };
-        return playHost(peer_part, heard);
+        return playGame([this] { listen(); }, peer_part, heard);
     }
 
-    int replayHost(Heard& heard) {
+    int replayGame(const std::function<void()>& open_network, Heard& heard, int hang_up_at = 1000) {
         zv::Config::getInstance().reset();
         if (Replay::getInstance().play(recording.path(), GAME, true) != 0)
             return Replay::getInstance().getExitCode();
-        return playHost(nullptr, heard);
+        return playGame(open_network, nullptr, heard, hang_up_at);
     }
 
     bool logMentions(const std::string& fragment) const {
@@ -149,6 +162,7 @@ class NetworkReplayTest : public testing::Test {
     TempFile config{"headless:true,frame_time:0,random_seed:0,networking:true,"};
     TempFile log{"", ".log"};
     TempFile recording{"", ".zvr"};
+    int port = -1;
 };
 
 TEST_F(NetworkReplayTest, ANetworkedSessionReplaysWithNoPeer) {
@@ -157,7 +171,7 @@ TEST_F(NetworkReplayTest, ANetworkedSessionReplaysWithNoPeer) {
     ASSERT_EQ(14, live.moved) << log.read();
 
     Heard replayed;
-    EXPECT_EQ(0, replayHost(replayed));
+    EXPECT_EQ(0, replayGame([this] { listen(); }, replayed));
     EXPECT_TRUE(logMentions("All 21 steps equal the recording.")) << log.read();
     EXPECT_EQ(14, replayed.moved) << "the recorded messages were taken";
     EXPECT_EQ(live.seven_at, replayed.seven_at);
@@ -174,11 +188,36 @@ TEST_F(NetworkReplayTest, AChangedMessageIsADifferenceAtItsStep) {
     std::ofstream(recording.path(), std::ios::binary) << bytes;
 
     Heard replayed;
-    EXPECT_EQ(1, replayHost(replayed));
+    EXPECT_EQ(1, replayGame([this] { listen(); }, replayed));
     EXPECT_TRUE(
         logMentions("Step " + std::to_string(live.seven_at) + " differs from the recording."))
         << log.read();
     EXPECT_TRUE(logMentions("(Follower): pos-x recorded ")) << log.read();
+}
+
+TEST_F(NetworkReplayTest, AClientSessionThatClosesItselfReplaysWithNoServer) {
+    const int listener = zv::platform::listenOn("127.0.0.1", "0");
+    const std::string server_port = std::to_string(zv::platform::localPort(listener));
+    const auto connect = [&server_port] {
+        EXPECT_EQ(0, NetworkManager::getInstance().connect("127.0.0.1", server_port));
+    };
+    int server = -1;
+    const auto server_part = [listener, &server](int step) {
+        if (step == 3) server = zv::platform::acceptOn(listener);
+        const std::string says = step == 3 ? message("move:4;") : message("move:6;");
+        if (step == 3 || step == 6) send(server, says.data(), says.size(), MSG_NOSIGNAL);
+    };
+    ASSERT_EQ(0, Replay::getInstance().record(recording.path(), GAME));
+    Heard live;
+    ASSERT_EQ(0, playGame(connect, server_part, live, 10));
+    ::close(server);
+    zv::platform::closeSocket(listener);
+    ASSERT_EQ(10, live.moved) << log.read();
+
+    Heard replayed;
+    EXPECT_EQ(0, replayGame(connect, replayed, 10));
+    EXPECT_TRUE(logMentions("All 21 steps equal the recording.")) << log.read();
+    EXPECT_EQ(10, replayed.moved);
 }
 
 } // namespace
