@@ -1,8 +1,6 @@
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -17,12 +15,13 @@
 #include "engine/text/Config.h"
 #include "engine/world/Object.h"
 #include "net/NetFixture.h"
-#include "support/TempFile.h"
+#include "replay/ReplayFixture.h"
 
 using zv::GameManager;
 using zv::NetworkManager;
 using zv::Replay;
-using zv::test::TempFile;
+using zv::test::readBytes;
+using zv::test::writeBytes;
 using zv::test::net::message;
 using zv::test::net::Peer;
 
@@ -87,31 +86,10 @@ class Follower : public zv::Object {
 // A peer's part in a session, by step.
 using PeerPart = std::function<void(int step)>;
 
-std::string readBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-class NetworkReplayTest : public testing::Test {
+class NetworkReplayTest : public zv::test::ReplayFixture {
   protected:
-    void SetUp() override {
-        setenv("ZORVANE_CONFIG", config.path().c_str(), 1);
-        setenv("ZORVANE_LOG", log.path().c_str(), 1);
-        zv::LogManager::getInstance().setFlush(true);
-    }
-
-    void TearDown() override {
-        if (GameManager::getInstance().isStarted()) GameManager::getInstance().shutDown();
-        // The listening socket outlives the manager's shut-down.
-        NetworkManager::getInstance().closeServer();
-        Replay::getInstance().reset();
-        zv::LogManager::getInstance().setFlush(false);
-        unsetenv("ZORVANE_CONFIG");
-        unsetenv("ZORVANE_LOG");
-        zv::Config::getInstance().reset();
-    }
+    NetworkReplayTest()
+        : ReplayFixture("headless:true,frame_time:0,random_seed:0,networking:true,") {}
 
     // One session of the game after open_network(); its exit code.
     int playGame(const std::function<void()>& open_network, const PeerPart& peer_part, Heard& heard,
@@ -155,13 +133,6 @@ class NetworkReplayTest : public testing::Test {
         return playGame(open_network, nullptr, heard, hang_up_at);
     }
 
-    bool logMentions(const std::string& fragment) const {
-        return log.read().find(fragment) != std::string::npos;
-    }
-
-    TempFile config{"headless:true,frame_time:0,random_seed:0,networking:true,"};
-    TempFile log{"", ".log"};
-    TempFile recording{"", ".zvr"};
     int port = -1;
 };
 
@@ -185,7 +156,7 @@ TEST_F(NetworkReplayTest, AChangedMessageIsADifferenceAtItsStep) {
     const std::size_t seven = bytes.find("move:7;");
     ASSERT_NE(std::string::npos, seven);
     bytes[seven + 5] = '3';
-    std::ofstream(recording.path(), std::ios::binary) << bytes;
+    writeBytes(recording.path(), bytes);
 
     Heard replayed;
     EXPECT_EQ(1, replayGame([this] { listen(); }, replayed));
