@@ -159,6 +159,11 @@ TEST_F(ReplayTest, BadFilesAreRefusedWithWhatAndWhere) {
     newer[8] = 3;
     std::string wrong_tag = good;
     wrong_tag[good.size() - 5] = 'x';
+    const std::size_t last_record = good.size() - 5;
+    const std::string before_end = good.substr(0, last_record);
+    const std::string no_such_label =
+        before_end + std::string("N\x09\0\0\0\0\0\0\0\0", 10) + good.substr(last_record);
+    const std::string short_body = before_end + std::string("D\x10\0\0\0abc", 8);
     struct Case {
         const char* name;
         std::string bytes;
@@ -177,6 +182,11 @@ TEST_F(ReplayTest, BadFilesAreRefusedWithWhatAndWhere) {
          "made by a newer engine (format version 3, this engine reads 2) at byte 8"},
         {"unknown record", wrong_tag, GAME,
          "unknown record at byte " + std::to_string(good.size() - 5)},
+        {"network event", no_such_label, GAME,
+         "a network event with no such label, socket or size at byte " +
+             std::to_string(last_record)},
+        {"message cut short", short_body, GAME,
+         "cut short in a received message at byte " + std::to_string(last_record + 5)},
         {"another game", good, "Starfall",
          "a recording of \"Drift\", not of \"Starfall\" at byte " + std::to_string(game_at)},
     };
