@@ -5,7 +5,9 @@
 // alternating rounds: ENet (reliable packets, the server's
 // enet_host_service() loop) and a plain loop of one non-blocking recv() per
 // connection. Peers' writes are not timed. Reports medians of
-// microseconds per frame and the ratios.
+// microseconds per frame and the ratios; and the engine's step again while
+// the session is recorded (the step's end, which writes the step's record
+// and hashes the one-object world, timed with it).
 //
 // Headless, frame time 0, log to /dev/null.
 
@@ -29,6 +31,7 @@
 #include "engine/core/PlatformSockets.h"
 #include "engine/net/EventNetwork.h"
 #include "engine/net/NetworkManager.h"
+#include "engine/replay/Replay.h"
 #include "engine/world/Object.h"
 
 namespace {
@@ -37,6 +40,7 @@ constexpr int BODY_BYTES = 32;
 constexpr int MESSAGE_BYTES = BODY_BYTES + 4;
 constexpr int ROUNDS = 15;
 constexpr int FRAMES_PER_ROUND = 200;
+const char* const RECORDING = "/tmp/zorvane-bench-network.zvr";
 
 // Ends each run() after one iteration, and takes every message announced.
 class Server : public zv::Object {
@@ -96,16 +100,24 @@ void sendFrame(const std::vector<int>& peers) {
         if (send(peer, message, sizeof message, MSG_NOSIGNAL) != MESSAGE_BYTES) std::perror("send");
 }
 
-// Microseconds per frame over one round of the engine's network step.
-double engineRound(const std::vector<int>& peers) {
+// Microseconds per frame over one round of the engine's network step;
+// recorded, each frame ends its step as the loop does.
+double engineRound(const std::vector<int>& peers, bool recorded = false) {
     zv::NetworkManager& network = zv::NetworkManager::getInstance();
+    zv::Replay& replay = zv::Replay::getInstance();
+    if (recorded) {
+        replay.record(RECORDING, "network");
+        replay.begin(1);
+    }
     int64_t spent = 0;
     for (int frame = 0; frame < FRAMES_PER_ROUND; frame++) {
         sendFrame(peers);
         const int64_t start = zv::platform::nowMicroseconds();
         network.serveFrame(0);
+        if (recorded) replay.endStep();
         spent += zv::platform::nowMicroseconds() - start;
     }
+    if (recorded) replay.end();
     return static_cast<double>(spent) / FRAMES_PER_ROUND;
 }
 
@@ -247,17 +259,20 @@ int main() {
     std::printf("network: one frame's network step with n connections, one %d-byte message each "
                 "per frame\n",
                 MESSAGE_BYTES);
-    std::vector<double> idle, idle_step;
+    std::vector<double> idle, idle_step, idle_recorded;
     for (int round = 0; round < ROUNDS; round++) {
         idle.push_back(loopRound({}));
         idle_step.push_back(engineRound({}));
+        idle_recorded.push_back(engineRound({}, true));
     }
-    std::printf("  with no connection: the network step %.1f us/frame, the whole loop %.1f\n",
-                median(idle_step), median(idle));
+    std::printf("  with no connection: the network step %.1f us/frame (%.1f recorded), the whole "
+                "loop %.1f\n",
+                median(idle_step), median(idle_recorded), median(idle));
     std::printf("  (medians of %d alternating rounds of %d frames, us/frame)\n", ROUNDS,
                 FRAMES_PER_ROUND);
-    std::printf("  %5s %8s %8s %8s %14s %12s %13s %14s %11s\n", "conns", "engine", "ENet", "plain",
-                "plain+accept", "engine/ENet", "engine/plain", "engine/+accept", "whole loop");
+    std::printf("  %5s %8s %8s %8s %14s %12s %13s %14s %11s %9s\n", "conns", "engine", "ENet",
+                "plain", "plain+accept", "engine/ENet", "engine/plain", "engine/+accept",
+                "whole loop", "recorded");
     std::vector<int> peers, reference_peers, receivers;
     for (const int connections : {1, 8, 64}) {
         while (static_cast<int>(peers.size()) < connections) {
@@ -271,7 +286,7 @@ int main() {
             receivers.push_back(receiver);
         }
         enet.grow(connections);
-        std::vector<double> engine, enet_times, reference, server_reference, loop;
+        std::vector<double> engine, enet_times, reference, server_reference, loop, recorded;
         p_server->taken = 0;
         enet.taken = 0;
         for (int round = 0; round < ROUNDS; round++) {
@@ -281,19 +296,20 @@ int main() {
             server_reference.push_back(
                 referenceRound(reference_peers, receivers, reference_listener));
             loop.push_back(loopRound(peers));
+            recorded.push_back(engineRound(peers, true));
         }
-        const long expected = 2L * ROUNDS * FRAMES_PER_ROUND * connections;
+        const long expected = 3L * ROUNDS * FRAMES_PER_ROUND * connections;
         if (p_server->taken != expected)
             std::fprintf(stderr, "network: the engine took %ld of %ld messages\n", p_server->taken,
                          expected);
-        if (enet.taken != expected / 2)
+        if (enet.taken != expected / 3)
             std::fprintf(stderr, "network: ENet took %ld of %ld messages\n", enet.taken,
-                         expected / 2);
+                         expected / 3);
         const double ours = median(engine), theirs = median(enet_times), bare = median(reference),
                      server = median(server_reference);
-        std::printf("  %5d %8.1f %8.1f %8.1f %14.1f %12.2f %13.2f %14.2f %11.1f\n", connections,
-                    ours, theirs, bare, server, ours / theirs, ours / bare, ours / server,
-                    median(loop));
+        std::printf("  %5d %8.1f %8.1f %8.1f %14.1f %12.2f %13.2f %14.2f %11.1f %9.1f\n",
+                    connections, ours, theirs, bare, server, ours / theirs, ours / bare,
+                    ours / server, median(loop), median(recorded));
     }
 
     for (const int sock : peers)
@@ -306,5 +322,6 @@ int main() {
     game.shutDown();
     enet_deinitialize();
     std::remove(config_path.c_str());
+    std::remove(RECORDING);
     return 0;
 }

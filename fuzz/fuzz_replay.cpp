@@ -23,9 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!reader.getSteps().empty()) std::abort();
         return 0;
     }
-    // Every step's inputs lie within the inputs read.
+    // Every step's inputs lie within the inputs read, and every message
+    // body taken is whole.
     for (const zv::RecordedStep& step : reader.getSteps())
         if (step.first_input + std::size_t{step.input_count} > reader.getInputs().size())
+            std::abort();
+    for (const zv::RecordedInput& input : reader.getInputs())
+        if (input.kind == zv::replay_format::RECEIVED && input.value > 0 &&
+            reader.getBody(input).size() != static_cast<std::size_t>(input.value))
             std::abort();
     if (reader.getKeyframeSteps() < 1) std::abort();
     return 0;

@@ -9,6 +9,7 @@
 #include "engine/core/Platform.h"
 #include "engine/core/PlatformSockets.h"
 #include "engine/net/EventNetwork.h"
+#include "engine/replay/Replay.h"
 #include "engine/text/Config.h"
 
 namespace zv {
@@ -50,6 +51,43 @@ void announce(const NetworkManager& manager, int label, int sock_index, int byte
     manager.onEvent(&event);
 }
 
+int bufferTooSmall(int size, int bytes) {
+    log().writeLog("NetworkManager::receive(): Error! %d bytes of buffer for a body of %d bytes.",
+                   size, bytes);
+    return -1;
+}
+
+// A replay has no peers: what they made happen was recorded instead.
+bool replaying() {
+    return Replay::getInstance().isReplaying();
+}
+
+// An event the peer or the system caused, noted while recording.
+void report(const NetworkManager& manager, int label, int sock_index, int bytes) {
+    Replay& replay = Replay::getInstance();
+    if (replay.isRecording()) replay.noteNetworkEvent(label, sock_index, bytes);
+    announce(manager, label, sock_index, bytes);
+}
+
+// The answer of a call that depends on peers, noted while recording.
+int noted(int answer) {
+    Replay& replay = Replay::getInstance();
+    return replay.isRecording() ? replay.noteNetworkAnswer(answer) : answer;
+}
+
+// The recorded answer to call, when record is one of the expected kind;
+// else the game made other calls than it did while recording: -1.
+int recordedAnswer(const RecordedInput* p_record, const char* call,
+                   replay_format::Tag expected = replay_format::NET_ANSWER) {
+    if (p_record && p_record->kind == expected) return p_record->value;
+    // Past the recording's end (a game's farewell) there is nothing to compare.
+    if (Replay::getInstance().isFinished()) return -1;
+    log().writeLog("NetworkManager::%s(): Warning! The recording holds no answer to this call "
+                   "here: the replay has left it.",
+                   call);
+    return -1;
+}
+
 } // namespace
 
 NetworkManager::NetworkManager() {
@@ -72,6 +110,7 @@ int NetworkManager::startUp() {
 void NetworkManager::shutDown() {
     while (!connections.empty())
         close(0);
+    replayed_server = false;
     Manager::shutDown();
     log().writeLog(5, "NetworkManager::shutDown(): successfully stopped.");
 }
@@ -86,10 +125,17 @@ bool NetworkManager::isValid(std::string event_type) const {
 }
 
 int NetworkManager::setServer(std::string port, std::string address) {
+    if (!replaying()) return noted(listen(port, address));
+    const int answer = replayUntilAnswer("setServer");
+    if (answer == 0) replayed_server = true;
+    return answer;
+}
+
+int NetworkManager::listen(const std::string& port, const std::string& address) {
     if (!isStarted()) return notStarted();
     if (isServer()) {
         log().writeLog("NetworkManager::setServer(): Warning! Already a server on port %d.",
-                       getServerPort());
+                       listeningPort());
         return -1;
     }
     sock = platform::listenOn(address, port);
@@ -100,22 +146,29 @@ int NetworkManager::setServer(std::string port, std::string address) {
         return -1;
     }
     log().writeLog(1, "NetworkManager::setServer(): Listening on %s port %d.", address.c_str(),
-                   getServerPort());
+                   listeningPort());
     return 0;
 }
 
 void NetworkManager::closeServer() {
-    if (!isServer()) return;
+    replayed_server = false;
+    if (sock == platform::NO_SOCKET) return;
     platform::closeSocket(sock);
     sock = platform::NO_SOCKET;
 }
 
 bool NetworkManager::isServer() const {
-    return sock != platform::NO_SOCKET;
+    return sock != platform::NO_SOCKET || replayed_server;
 }
 
 int NetworkManager::getServerPort() const {
-    return isServer() ? platform::localPort(sock) : -1;
+    if (replaying())
+        return recordedAnswer(Replay::getInstance().nextNetworkRecord(), "getServerPort");
+    return noted(listeningPort());
+}
+
+int NetworkManager::listeningPort() const {
+    return sock != platform::NO_SOCKET ? platform::localPort(sock) : -1;
 }
 
 int NetworkManager::setMaxSockets(int new_max_sockets) {
@@ -136,6 +189,14 @@ int NetworkManager::getNumConnections() const {
 }
 
 int NetworkManager::connect(std::string host, std::string port) {
+    if (!replaying()) return noted(startConnect(host, port));
+    const int answer = replayUntilAnswer("connect");
+    // Its CONNECT, or the CLOSE of its failure, comes in a later frame's record.
+    if (answer >= 0) addConnection(platform::NO_SOCKET);
+    return answer;
+}
+
+int NetworkManager::startConnect(const std::string& host, const std::string& port) {
     if (!isStarted()) return notStarted();
     if (getNumConnections() >= max_sockets) {
         log().writeLog("NetworkManager::connect(): Warning! At limit (%d).", max_sockets);
@@ -159,8 +220,9 @@ int NetworkManager::connect(std::string host, std::string port) {
 }
 
 int NetworkManager::accept() {
+    if (replaying()) return replayUntilAnswer("accept");
     const int result = acceptOne();
-    return result == ACCEPT_REFUSED ? -1 : result;
+    return noted(result == ACCEPT_REFUSED ? -1 : result);
 }
 
 int NetworkManager::acceptOne() {
@@ -188,11 +250,16 @@ int NetworkManager::acceptOne() {
     }
     log().writeLog(1, "NetworkManager::accept(): New connection.");
     const int sock_index = addConnection(new_sock);
-    announce(*this, ACCEPT, sock_index, 0);
+    report(*this, ACCEPT, sock_index, 0);
     return sock_index;
 }
 
 int NetworkManager::serveFrame(int budget) {
+    if (replaying()) return replayUntilAnswer("serveFrame");
+    return noted(serveConnections(budget));
+}
+
+int NetworkManager::serveConnections(int budget) {
     const Clock clock;
     if (isServer()) {
         int result = 0;
@@ -216,6 +283,11 @@ int NetworkManager::serveFrame(int budget) {
 }
 
 int NetworkManager::isData(int sock_index) const {
+    if (replaying()) return recordedAnswer(Replay::getInstance().nextNetworkRecord(), "isData");
+    return noted(bytesWaiting(sock_index));
+}
+
+int NetworkManager::bytesWaiting(int sock_index) const {
     if (!isConnected(sock_index)) {
         log().writeLog("NetworkManager::isData(): Error! Sock index %d not connected.", sock_index);
         return -1;
@@ -231,6 +303,11 @@ int NetworkManager::isData(int sock_index) const {
 }
 
 int NetworkManager::genDataEvents(int sock_index) {
+    if (replaying()) return replayUntilAnswer("genDataEvents");
+    return noted(serveOne(sock_index));
+}
+
+int NetworkManager::serveOne(int sock_index) {
     if (!isConnected(sock_index)) return 0;
     const int served = serve(sock_index, true);
     if (served <= 0) return served;
@@ -238,6 +315,12 @@ int NetworkManager::genDataEvents(int sock_index) {
 }
 
 int NetworkManager::send(int sock_index, const void* body, int bytes) {
+    // A replay's peers are gone: nothing goes out, and the answer is the recorded one.
+    if (replaying()) return replayUntilAnswer("send");
+    return noted(sendMessage(sock_index, body, bytes));
+}
+
+int NetworkManager::sendMessage(int sock_index, const void* body, int bytes) {
     if (!isConnected(sock_index)) {
         log().writeLog("NetworkManager::send(): Error! Sock index %d not connected.", sock_index);
         return -1;
@@ -284,6 +367,14 @@ int NetworkManager::send(int sock_index, const void* body, int bytes) {
 }
 
 int NetworkManager::receive(int sock_index, void* buffer, int size) {
+    if (replaying()) return replayReceive(buffer, size);
+    const int bytes = takeMessage(sock_index, buffer, size);
+    Replay& replay = Replay::getInstance();
+    if (replay.isRecording()) replay.noteReceived(bytes, buffer);
+    return bytes;
+}
+
+int NetworkManager::takeMessage(int sock_index, void* buffer, int size) {
     if (!isConnected(sock_index)) {
         log().writeLog("NetworkManager::receive(): Error! Sock index %d not connected.",
                        sock_index);
@@ -296,12 +387,7 @@ int NetworkManager::receive(int sock_index, void* buffer, int size) {
         return -1;
     }
     const int bytes = connection.announced - MESSAGE_HEADER_BYTES;
-    if (size < bytes) {
-        log().writeLog("NetworkManager::receive(): Error! %d bytes of buffer for a body of %d "
-                       "bytes.",
-                       size, bytes);
-        return -1;
-    }
+    if (size < bytes) return bufferTooSmall(size, bytes);
     connection.inbox.takeFront(connection.announced, buffer);
     connection.announced = 0;
     connection.announced_this_frame = false;
@@ -311,8 +397,10 @@ int NetworkManager::receive(int sock_index, void* buffer, int size) {
 }
 
 int NetworkManager::getQueuedBytes(int sock_index) const {
-    if (!isConnected(sock_index)) return -1;
-    return static_cast<int>(connections[sock_index].outgoing.size());
+    if (replaying())
+        return recordedAnswer(Replay::getInstance().nextNetworkRecord(), "getQueuedBytes");
+    if (!isConnected(sock_index)) return noted(-1);
+    return noted(static_cast<int>(connections[sock_index].outgoing.size()));
 }
 
 int NetworkManager::close(int sock_index) {
@@ -320,15 +408,51 @@ int NetworkManager::close(int sock_index) {
         log().writeLog("NetworkManager::close(): sock_index (%d) out of range.", sock_index);
         return -1;
     }
-    if (platform::closeSocket(connections[sock_index].sock) != 0) {
+    release(sock_index);
+    announce(*this, CLOSE, sock_index, 0);
+    return 0;
+}
+
+void NetworkManager::drop(int sock_index) {
+    release(sock_index);
+    report(*this, CLOSE, sock_index, 0);
+}
+
+void NetworkManager::release(int sock_index) {
+    const int connection_sock = connections[sock_index].sock;
+    if (connection_sock != platform::NO_SOCKET && platform::closeSocket(connection_sock) != 0) {
         log().writeLog("NetworkManager::close(): Error! close() returned:");
         writeErrorText();
     }
     // Out of the list before anyone hears of it, so no handler can reach
     // the closed socket through its old index.
     connections.erase(connections.begin() + sock_index);
-    announce(*this, CLOSE, sock_index, 0);
-    return 0;
+}
+
+int NetworkManager::replayUntilAnswer(const char* call) {
+    Replay& replay = Replay::getInstance();
+    const RecordedInput* p_record = replay.nextNetworkRecord();
+    for (; p_record && p_record->kind == replay_format::NET_EVENT;
+         p_record = replay.nextNetworkRecord())
+        replayEvent(p_record->action, p_record->code, p_record->value);
+    return recordedAnswer(p_record, call);
+}
+
+void NetworkManager::replayEvent(int label, int sock_index, int bytes) {
+    if (label == ACCEPT) addConnection(platform::NO_SOCKET);
+    if (label == CLOSE && isConnected(sock_index)) release(sock_index);
+    announce(*this, label, sock_index, bytes);
+}
+
+int NetworkManager::replayReceive(void* buffer, int size) {
+    Replay& replay = Replay::getInstance();
+    const RecordedInput* p_record = replay.nextNetworkRecord();
+    const int bytes = recordedAnswer(p_record, "receive", replay_format::RECEIVED);
+    if (bytes <= 0) return bytes;
+    if (size < bytes) return bufferTooSmall(size, bytes);
+    const std::string_view body = replay.getReceivedBody(*p_record);
+    std::memcpy(buffer, body.data(), body.size());
+    return bytes;
 }
 
 bool NetworkManager::isConnected(int sock_index) const {
@@ -338,7 +462,8 @@ bool NetworkManager::isConnected(int sock_index) const {
 int NetworkManager::addConnection(int new_sock) {
     Connection connection;
     connection.sock = new_sock;
-    connection.max_message = messageLimit(new_sock);
+    // A replayed connection has no socket: what it hears was recorded.
+    if (new_sock != platform::NO_SOCKET) connection.max_message = messageLimit(new_sock);
     connection.heard = platform::nowMicroseconds();
     connections.push_back(std::move(connection));
     return getNumConnections() - 1;
@@ -402,7 +527,7 @@ int NetworkManager::finishConnect(int sock_index, int64_t now) {
         log().writeLog("NetworkManager::connect(): Error! Cannot connect to %s: timed out after "
                        "%d ms.",
                        connection.connecting_to.c_str(), Config::getInstance().getConnectTimeout());
-        close(sock_index);
+        drop(sock_index);
         return -1;
     }
     if (result == -1) {
@@ -411,14 +536,14 @@ int NetworkManager::finishConnect(int sock_index, int64_t now) {
         log().writeLog("NetworkManager::connect(): Error! Cannot connect to %s:",
                        connection.connecting_to.c_str());
         log().writeLog("\t%d - %s", code, platform::socketErrorText(code).c_str());
-        close(sock_index);
+        drop(sock_index);
         return -1;
     }
     log().writeLog(1, "NetworkManager::connect(): Connected to %s.",
                    connection.connecting_to.c_str());
     connection.connecting_to.clear();
     connection.heard = now;
-    announce(*this, CONNECT, sock_index, 0);
+    report(*this, CONNECT, sock_index, 0);
     return 1;
 }
 
@@ -448,7 +573,7 @@ int NetworkManager::readOnce(int sock_index, int64_t now, bool lazy) {
         return closeHungUp(sock_index, static_cast<int>(connection.inbox.size()));
     log().writeLog("NetworkManager::genDataEvents(): Error! recv() returned:");
     writeErrorText();
-    close(sock_index);
+    drop(sock_index);
     return -1;
 }
 
@@ -474,14 +599,14 @@ int NetworkManager::enforceLimits(int sock_index, int64_t now) {
         log().writeLog("NetworkManager::genDataEvents(): Warning! Sock index %d did not finish a "
                        "message within %d ms (%d bytes came); closing it.",
                        sock_index, config.getMessageTimeout(), static_cast<int>(buffered));
-        close(sock_index);
+        drop(sock_index);
         return -1;
     }
     if (config.getIdleTimeout() > 0 && isPast(connection.heard, now, config.getIdleTimeout())) {
         log().writeLog("NetworkManager::genDataEvents(): Warning! Sock index %d sent nothing for "
                        "%d ms; closing it.",
                        sock_index, config.getIdleTimeout());
-        close(sock_index);
+        drop(sock_index);
         return -1;
     }
     return 1;
@@ -498,7 +623,7 @@ int NetworkManager::announceFront(int sock_index, bool again) {
         log().writeLog("NetworkManager::genDataEvents(): Error! Sock index %d sent a message "
                        "length of %d (4 to %d allowed); closing it.",
                        sock_index, static_cast<int>(length), connection.max_message);
-        close(sock_index);
+        drop(sock_index);
         return -1;
     }
     if (connection.inbox.size() < static_cast<std::size_t>(length)) return 0;
@@ -507,7 +632,7 @@ int NetworkManager::announceFront(int sock_index, bool again) {
     connection.announced = length;
     connection.announced_this_frame = true;
     // Handlers may connect or close: connection is not used past this point.
-    announce(*this, DATA, sock_index, length);
+    report(*this, DATA, sock_index, length);
     return 1;
 }
 
@@ -521,7 +646,7 @@ int NetworkManager::closeHungUp(int sock_index, int waiting) {
     log().writeLog("NetworkManager::genDataEvents(): Sock index %d hung up, %d bytes unread; "
                    "closing it.",
                    sock_index, waiting);
-    close(sock_index);
+    drop(sock_index);
     return 0;
 }
 

@@ -25,6 +25,14 @@
 /// CLOSE and writes a log line. Sends never block: what the socket cannot take at once waits in a
 /// bounded queue that later frames send, and connect() never waits for the
 /// server.
+///
+/// While a session is recorded, the manager notes what its peers made
+/// happen: the events it sends on its own, the messages taken and the
+/// answers of calls that depend on peers (accept, connect, setServer,
+/// getServerPort, serveFrame, genDataEvents, isData, send, getQueuedBytes).
+/// While one is replayed it opens and reads no socket: those events are sent
+/// and those answers given at their places, sends go nowhere, and the
+/// connections are the recorded ones, so a replay needs no peer.
 
 #include <cstdint>
 #include <string>
@@ -129,9 +137,10 @@ class NetworkManager : public Manager {
     NetworkManager();
 
     struct Connection {
+        // platform::NO_SOCKET for a replayed connection.
         int sock;
         // Longest message accepted from the peer, header included.
-        int max_message;
+        int max_message = 0;
         // Until a connect() completes: "host port" for its log lines.
         std::string connecting_to;
         // The code of a connect that failed at once, reported next frame.
@@ -158,6 +167,22 @@ class NetworkManager : public Manager {
         std::string outgoing;
     };
 
+    // The live work of the public calls of the same meaning.
+    int listen(const std::string& port, const std::string& address);
+    int listeningPort() const;
+    int startConnect(const std::string& host, const std::string& port);
+    int serveConnections(int budget);
+    int bytesWaiting(int sock_index) const;
+    int serveOne(int sock_index);
+    int sendMessage(int sock_index, const void* body, int bytes);
+    int takeMessage(int sock_index, void* buffer, int size);
+
+    // A replay's side of a call: sends the events recorded during it and
+    // answers the recorded answer.
+    int replayUntilAnswer(const char* call);
+    void replayEvent(int label, int sock_index, int bytes);
+    int replayReceive(void* buffer, int size);
+
     // What accepting one waiting peer came to.
     enum AcceptResult { ACCEPT_NOBODY = -1, ACCEPT_ERROR = -2, ACCEPT_REFUSED = -3 };
     int acceptOne();
@@ -181,8 +206,15 @@ class NetworkManager : public Manager {
     int announceFront(int sock_index, bool again);
     bool hasUnannounced() const;
     int closeHungUp(int sock_index, int waiting);
+    // Closes a connection for the peer's or the system's sake (noted while
+    // recording), not the game's.
+    void drop(int sock_index);
+    // Closes the socket and takes the connection off the list, unannounced.
+    void release(int sock_index);
 
     int sock = -1;
+    // Whether a replay's recorded setServer() succeeded: it listens on nothing.
+    bool replayed_server = false;
     std::vector<Connection> connections;
     int max_sockets = 1;
 };

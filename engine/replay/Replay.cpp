@@ -103,9 +103,6 @@ void Replay::begin(int seed) {
     writer.header(game_name, recordedSettings(seed), seed, keyframe_steps);
     // Unseeded, the C library's generator starts as if seeded with 1.
     watchRandomDraws(seed == -1 ? 1 : seed);
-    if (config.getNetworking())
-        log.writeLog("Replay::begin(): Warning! Network messages are not recorded: a game that "
-                     "uses the network will not replay.");
     log.writeLog(1, "Replay::begin(): recording %s.", game_name.c_str());
 }
 
@@ -139,12 +136,46 @@ void Replay::feedInput(InputManager& input) {
         case replay_format::MOUSE:
             input.replayMouse(MouseAction(in.action), MouseButton(in.code), in.position);
             break;
-        default:
+        case replay_format::CLOSE:
             // A close ends the frame's input, as it did in the window.
             GameManager::getInstance().setGameOver(true);
             return;
+        default:
+            // The network's, taken by the network manager.
+            break;
         }
     }
+}
+
+void Replay::noteNetworkEvent(int label, int sock_index, int bytes) {
+    writer.networkEvent(label, sock_index, bytes);
+}
+
+int Replay::noteNetworkAnswer(int answer) {
+    writer.networkAnswer(answer);
+    return answer;
+}
+
+void Replay::noteReceived(int answer, const void* body) {
+    writer.received(answer, body);
+}
+
+const RecordedInput* Replay::nextNetworkRecord() {
+    const std::vector<RecordedStep>& steps = reader.getSteps();
+    if (!isReplaying() || step >= static_cast<int>(steps.size())) return nullptr;
+    const RecordedStep& recorded = steps[step];
+    const std::vector<RecordedInput>& inputs = reader.getInputs();
+    while (network_next < recorded.input_count) {
+        const RecordedInput& in = inputs[recorded.first_input + network_next++];
+        if (in.kind == replay_format::NET_EVENT || in.kind == replay_format::NET_ANSWER ||
+            in.kind == replay_format::RECEIVED)
+            return &in;
+    }
+    return nullptr;
+}
+
+std::string_view Replay::getReceivedBody(const RecordedInput& received) const {
+    return reader.getBody(received);
 }
 
 void Replay::endStep() {
@@ -157,6 +188,7 @@ void Replay::endStep() {
         if ((step + 1) % keyframe_steps == 0) writer.keyframe(step, describeWorld());
     }
     step++;
+    network_next = 0;
 }
 
 void Replay::compareStep(uint64_t hash) {
@@ -237,6 +269,7 @@ void Replay::reset() {
     fast = false;
     keyframe_steps = 0;
     step = 0;
+    network_next = 0;
     first_difference = -1;
     finished = false;
     viewer_stopped = false;

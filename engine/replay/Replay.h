@@ -9,13 +9,15 @@
 ///     return zv::Replay::getInstance().getExitCode();
 ///
 /// Recording writes the settings in force and the random seed, then every
-/// step's keyboard and mouse input as it reached the game and a 64-bit hash
-/// of the world after the step, and every keyframe_steps steps (and after
-/// the last) a description of every object.
+/// step's keyboard and mouse input as it reached the game, what the network
+/// told it (events, messages taken and the answers of calls that depend on
+/// peers) and a 64-bit hash of the world after the step, and every
+/// keyframe_steps steps (and after the last) a description of every object.
 ///
 /// Replaying starts the engine with the recorded settings (and headless, if
 /// asked, running as fast as it can), feeds the recorded input at its steps
-/// instead of the devices', and compares each step's hash. At the first step
+/// instead of the devices' (and the recorded network instead of any peer's),
+/// and compares each step's hash. At the first step
 /// that differs it says so, plays on to the next keyframe and names the
 /// objects and attributes that differ there, recorded against replayed; the
 /// exit code is then 1. A replay that matches to the end exits with 0.
@@ -26,6 +28,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Vector.h"
 #include "engine/replay/ReplayReader.h"
@@ -76,6 +79,17 @@ class Replay {
     void noteViewerStop();
     /// While replaying: sends the current step's recorded input.
     void feedInput(InputManager& input);
+    /// What the network told the game, noted while recording (see
+    /// ReplayFormat.h): an event the network manager sent on its own, a
+    /// call's answer (returned), a message taken.
+    void noteNetworkEvent(int label, int sock_index, int bytes);
+    int noteNetworkAnswer(int answer);
+    void noteReceived(int answer, const void* body);
+    /// While replaying: the current step's next network record, in the
+    /// order they were noted, or null when the step has no more.
+    const RecordedInput* nextNetworkRecord();
+    /// The body of a RECEIVED record.
+    std::string_view getReceivedBody(const RecordedInput& received) const;
     /// After each step of the loop: hashes the world and writes the hash,
     /// or compares it with the recorded one.
     void endStep();
@@ -109,6 +123,8 @@ class Replay {
     int keyframe_steps = 0;
     // Steps done in this session, across every run of the loop.
     int step = 0;
+    // The next of the current step's inputs to look at for a network record.
+    uint32_t network_next = 0;
     // The first step whose hash differed, or -1.
     int first_difference = -1;
     bool finished = false;

@@ -12,6 +12,12 @@
 /// step after step is written once, then REPEAT stands for it); a KEYFRAME
 /// follows the STEP it shows. END closes the file: without it the
 /// recording was cut short.
+///
+/// A networked session also records what the network told the game, in the
+/// order it happened: each event the network manager sent on its own
+/// (NET_EVENT), and the answer of each call whose result came from outside
+/// (NET_ANSWER; RECEIVED for a message taken, with its body). A call's
+/// answer follows the events sent during it.
 
 #include <cstdint>
 #include <string_view>
@@ -19,21 +25,26 @@
 namespace zv::replay_format {
 
 constexpr std::string_view MAGIC = "ZVREPLAY";
-constexpr uint32_t VERSION = 1;
+constexpr uint32_t VERSION = 2;
 
 /// The longest text of the header, and of a keyframe unpacked: a file
 /// claiming more is refused before anything is allocated.
 constexpr uint32_t MAX_TEXT = 64 * 1024;
 constexpr uint32_t MAX_KEYFRAME = 64 * 1024 * 1024;
+/// The longest message body a RECEIVED record may hold.
+constexpr uint32_t MAX_BODY = 16 * 1024 * 1024;
 
 enum Tag : uint8_t {
-    KEY = 'K',      ///< key (32 bits), action (8 bits)
-    MOUSE = 'M',    ///< action (8), button (8, signed), x, y (32-bit floats)
-    CLOSE = 'C',    ///< the window was closed
-    STEP = 'S',     ///< the world's hash after the step (64 bits)
-    REPEAT = 'R',   ///< a step whose input was the step before's again, and its hash
-    KEYFRAME = 'F', ///< step (32), text size (32), packed size (32), zlib bytes
-    END = 'E',      ///< the number of steps recorded (32)
+    KEY = 'K',        ///< key (32 bits), action (8 bits)
+    MOUSE = 'M',      ///< action (8), button (8, signed), x, y (32-bit floats)
+    CLOSE = 'C',      ///< the window was closed
+    STEP = 'S',       ///< the world's hash after the step (64 bits)
+    REPEAT = 'R',     ///< a step whose input was the step before's again, and its hash
+    KEYFRAME = 'F',   ///< step (32), text size (32), packed size (32), zlib bytes
+    END = 'E',        ///< the number of steps recorded (32)
+    NET_EVENT = 'N',  ///< label (8), socket index (32), bytes (32)
+    NET_ANSWER = 'A', ///< a network call's answer (32, signed)
+    RECEIVED = 'D',   ///< receive()'s answer (32, signed), then that many body bytes
 };
 
 } // namespace zv::replay_format

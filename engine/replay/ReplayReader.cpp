@@ -11,6 +11,7 @@
 #include "engine/core/LogManager.h"
 #include "engine/display/EventKeyboard.h"
 #include "engine/display/EventMouse.h"
+#include "engine/net/EventNetwork.h"
 
 namespace zv {
 
@@ -31,6 +32,10 @@ bool isMouseAction(int action) {
 
 bool isMouseButton(int button) {
     return button >= Mouse::UNDEFINED_MOUSE_BUTTON && button <= Mouse::MIDDLE;
+}
+
+bool isNetworkLabel(int label) {
+    return label >= zv::ACCEPT && label <= zv::DATA;
 }
 
 } // namespace
@@ -121,6 +126,10 @@ int ReplayReader::parse(std::string_view bytes, std::string_view game,
     return 0;
 }
 
+std::string_view ReplayReader::getBody(const RecordedInput& input) const {
+    return std::string_view(bodies).substr(input.body_at, static_cast<std::size_t>(input.value));
+}
+
 const Keyframe* ReplayReader::keyframeFrom(int step) const {
     for (const Keyframe& keyframe : keyframes)
         if (keyframe.step >= step) return &keyframe;
@@ -177,8 +186,13 @@ bool ReplayReader::readRecords(Cursor& in) {
         switch (tag) {
         case KEY:
         case MOUSE:
-        case CLOSE:
+        case replay_format::CLOSE:
             if (!readInput(in, static_cast<Tag>(tag))) return false;
+            break;
+        case NET_EVENT:
+        case NET_ANSWER:
+        case RECEIVED:
+            if (!readNetwork(in, static_cast<Tag>(tag))) return false;
             break;
         case STEP: {
             uint64_t hash = 0;
@@ -242,6 +256,37 @@ bool ReplayReader::readInput(Cursor& in, Tag tag) {
     return true;
 }
 
+bool ReplayReader::readNetwork(Cursor& in, Tag tag) {
+    const std::size_t at = in.offset() - 1;
+    RecordedInput input{tag, 0, 0, Vector()};
+    uint32_t value = 0;
+    if (tag == NET_EVENT) {
+        uint8_t label = 0;
+        uint32_t sock_index = 0;
+        if (!in.get8(label) || !in.get32(sock_index) || !in.get32(value))
+            return fail("cut short in a network event", in.offset());
+        input.action = label;
+        input.code = static_cast<int>(sock_index);
+        input.value = static_cast<int>(value);
+        if (!isNetworkLabel(input.action) || input.code < 0 || input.value < 0)
+            return fail("a network event with no such label, socket or size", at);
+    } else {
+        if (!in.get32(value)) return fail("cut short in a network answer", in.offset());
+        input.value = static_cast<int>(value);
+    }
+    if (tag == RECEIVED && input.value > 0) {
+        std::string_view body;
+        if (static_cast<uint32_t>(input.value) > MAX_BODY)
+            return fail("a received message too long", at);
+        if (!in.getBytes(value, body)) return fail("cut short in a received message", in.offset());
+        input.body_at = static_cast<uint32_t>(bodies.size());
+        bodies.append(body);
+    }
+    inputs.push_back(input);
+    pending_inputs++;
+    return true;
+}
+
 bool ReplayReader::readKeyframe(Cursor& in) {
     const std::size_t at = in.offset() - 1;
     uint32_t step = 0, size = 0, packed_size = 0;
@@ -278,6 +323,7 @@ void ReplayReader::clear() {
     keyframe_steps = 0;
     steps.clear();
     inputs.clear();
+    bodies.clear();
     keyframes.clear();
     pending_inputs = 0;
 }

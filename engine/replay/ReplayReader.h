@@ -18,10 +18,12 @@ namespace zv {
 
 /// One input of a step, as it reached the game.
 struct RecordedInput {
-    replay_format::Tag kind; ///< KEY, MOUSE or CLOSE
-    int code;                ///< the key, or the mouse button
-    int action;              ///< a KeyboardAction or a MouseAction
+    replay_format::Tag kind; ///< KEY, MOUSE, CLOSE, NET_EVENT, NET_ANSWER or RECEIVED
+    int code;                ///< the key, the mouse button, or a network event's socket index
+    int action;              ///< a KeyboardAction, a MouseAction or a NetworkLabel
     Vector position;         ///< where the mouse was, in cells
+    int value = 0;           ///< a network event's bytes, or a network call's answer
+    uint32_t body_at = 0;    ///< where a RECEIVED body starts in the reader's bodies
 };
 
 /// One step: the world's hash after it, and its inputs.
@@ -52,6 +54,8 @@ class ReplayReader {
     int getKeyframeSteps() const { return keyframe_steps; }
     const std::vector<RecordedStep>& getSteps() const { return steps; }
     const std::vector<RecordedInput>& getInputs() const { return inputs; }
+    /// The message body a RECEIVED input handed out: value bytes.
+    std::string_view getBody(const RecordedInput& input) const;
     /// The first keyframe at or after step, or null.
     const Keyframe* keyframeFrom(int step) const;
 
@@ -61,6 +65,7 @@ class ReplayReader {
     bool readHeader(Cursor& in, std::string_view game);
     bool readRecords(Cursor& in);
     bool readInput(Cursor& in, replay_format::Tag tag);
+    bool readNetwork(Cursor& in, replay_format::Tag tag);
     bool readKeyframe(Cursor& in);
     // Sets the error and the log line; always false.
     bool fail(std::string_view what, std::size_t offset);
@@ -74,6 +79,8 @@ class ReplayReader {
     int keyframe_steps = 0;
     std::vector<RecordedStep> steps;
     std::vector<RecordedInput> inputs;
+    // Every RECEIVED body, one after another.
+    std::string bodies;
     std::vector<Keyframe> keyframes;
     // Inputs read since the last step.
     uint32_t pending_inputs = 0;

@@ -76,6 +76,25 @@ void ReplayWriter::close() {
     step_input.push_back(static_cast<char>(replay_format::CLOSE));
 }
 
+void ReplayWriter::networkEvent(int label, int sock_index, int bytes) {
+    step_input.push_back(static_cast<char>(replay_format::NET_EVENT));
+    step_input.push_back(static_cast<char>(label));
+    appendLittleEndian(step_input, static_cast<uint32_t>(sock_index));
+    appendLittleEndian(step_input, static_cast<uint32_t>(bytes));
+}
+
+void ReplayWriter::networkAnswer(int answer) {
+    step_input.push_back(static_cast<char>(replay_format::NET_ANSWER));
+    appendLittleEndian(step_input, static_cast<uint32_t>(answer));
+}
+
+void ReplayWriter::received(int answer, const void* body) {
+    step_input.push_back(static_cast<char>(replay_format::RECEIVED));
+    appendLittleEndian(step_input, static_cast<uint32_t>(answer));
+    if (answer > 0)
+        step_input.append(static_cast<const char*>(body), static_cast<std::size_t>(answer));
+}
+
 void ReplayWriter::step(uint64_t hash) {
     if (!step_input.empty() && step_input == previous_input) {
         put8(replay_format::REPEAT);

@@ -29,6 +29,10 @@ class ReplayWriter {
     void key(int key, int action);
     void mouse(int action, int button, Vector position);
     void close();
+    void networkEvent(int label, int sock_index, int bytes);
+    void networkAnswer(int answer);
+    /// receive()'s answer, and the answer's bytes of body when it is positive.
+    void received(int answer, const void* body);
     void step(uint64_t hash);
     /// The world's description after the step, packed.
     void keyframe(int step, std::string_view text);

@@ -1,6 +1,4 @@
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -16,11 +14,12 @@
 #include "engine/text/Config.h"
 #include "engine/world/Object.h"
 #include "engine/world/WorldManager.h"
-#include "support/TempFile.h"
+#include "replay/ReplayFixture.h"
 
 using zv::GameManager;
 using zv::Replay;
-using zv::test::TempFile;
+using zv::test::readBytes;
+using zv::test::writeBytes;
 
 namespace {
 
@@ -77,36 +76,10 @@ void playerInput(zv::InputManager& input) {
     if (step == LAST_STEP) input.deliverKey(zv::Keyboard::Q, zv::KEY_PRESSED);
 }
 
-std::string readBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Runs the engine headless with no frame time, on a log of its own; every
-// run is one program's life: start, the game, stop.
-class ReplayTest : public testing::Test {
+class ReplayTest : public zv::test::ReplayFixture {
   protected:
-    void SetUp() override {
-        setenv("ZORVANE_CONFIG", config.path().c_str(), 1);
-        setenv("ZORVANE_LOG", log.path().c_str(), 1);
-        zv::LogManager::getInstance().setFlush(true);
-    }
-
-    void TearDown() override {
-        if (GameManager::getInstance().isStarted()) GameManager::getInstance().shutDown();
-        zv::InputManager::getInstance().setHeadlessReader(nullptr);
-        Replay::getInstance().reset();
-        zv::LogManager::getInstance().setFlush(false);
-        unsetenv("ZORVANE_CONFIG");
-        unsetenv("ZORVANE_LOG");
-        zv::Config::getInstance().reset();
-    }
+    // The seed from the clock: the recording keeps the one drawn.
+    ReplayTest() : ReplayFixture("headless:true,frame_time:0,random_seed:0,keyframe_steps:25,") {}
 
     // One session of the game; its exit code.
     int playGame(Script script = {}) {
@@ -130,15 +103,6 @@ class ReplayTest : public testing::Test {
             return Replay::getInstance().getExitCode();
         return playGame(script);
     }
-
-    bool logMentions(const std::string& fragment) const {
-        return log.read().find(fragment) != std::string::npos;
-    }
-
-    // The seed from the clock: the recording keeps the one drawn.
-    TempFile config{"headless:true,frame_time:0,random_seed:0,keyframe_steps:25,"};
-    TempFile log{"", ".log"};
-    TempFile recording{"", ".zvr"};
 };
 
 TEST_F(ReplayTest, ReplayOfARecordingMatchesEveryStep) {
@@ -192,9 +156,14 @@ TEST_F(ReplayTest, BadFilesAreRefusedWithWhatAndWhere) {
     const std::string version = zv::ENGINE_VERSION;
     const std::size_t game_at = 8 + 4 + 4 + version.size();
     std::string newer = good;
-    newer[8] = 2;
+    newer[8] = 3;
     std::string wrong_tag = good;
     wrong_tag[good.size() - 5] = 'x';
+    const std::size_t last_record = good.size() - 5;
+    const std::string before_end = good.substr(0, last_record);
+    const std::string no_such_label =
+        before_end + std::string("N\x09\0\0\0\0\0\0\0\0", 10) + good.substr(last_record);
+    const std::string short_body = before_end + std::string("D\x10\0\0\0abc", 8);
     struct Case {
         const char* name;
         std::string bytes;
@@ -210,9 +179,14 @@ TEST_F(ReplayTest, BadFilesAreRefusedWithWhatAndWhere) {
          "not a Zorvane recording (no \"ZVREPLAY\" at its start) at byte 0"},
         {"empty", "", GAME, "not a Zorvane recording (no \"ZVREPLAY\" at its start) at byte 0"},
         {"newer version", newer, GAME,
-         "made by a newer engine (format version 2, this engine reads 1) at byte 8"},
+         "made by a newer engine (format version 3, this engine reads 2) at byte 8"},
         {"unknown record", wrong_tag, GAME,
          "unknown record at byte " + std::to_string(good.size() - 5)},
+        {"network event", no_such_label, GAME,
+         "a network event with no such label, socket or size at byte " +
+             std::to_string(last_record)},
+        {"message cut short", short_body, GAME,
+         "cut short in a received message at byte " + std::to_string(last_record + 5)},
         {"another game", good, "Starfall",
          "a recording of \"Drift\", not of \"Starfall\" at byte " + std::to_string(game_at)},
     };
