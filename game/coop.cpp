@@ -32,9 +32,9 @@ class SessionHost : public zv::ReplicationHost {
 };
 
 // The partner's ship: the hero's picture in another colour, on both sides.
+// Loaded once a program: a game for two starts once.
 void loadPartnerSprite() {
     zv::ResourceManager& resources = zv::ResourceManager::getInstance();
-    if (resources.getSprite("partner hero")) return;
     if (resources.loadSprite("sprites/hero-spr.txt", "partner hero") == 0)
         resources.getSprite("partner hero")->setColor(zv::WHITE);
 }
