@@ -2,7 +2,9 @@
 # Starfall for two, end to end and headless: one game hosts on a free port,
 # another joins it on loopback, the host's log says it joined; Ctrl-C on
 # the joined side ends it with 0 and the host sees its partner leave, then
-# Ctrl-C ends the host with 0 too. Bad co-op options end with 2.
+# Ctrl-C ends the host with 0 too. Both sides record their session, and
+# each recording replays headless with every step equal and no peer at
+# all. Bad co-op options end with 2.
 #
 # Run from the project root. ZV_BUILD_DIR names the build directory.
 set -euo pipefail
@@ -64,7 +66,7 @@ PORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0));
 printf 'headless:true,\nsound:off,\n' >"$WORK/config.txt"
 export ZORVANE_CONFIG="$WORK/config.txt"
 
-ZORVANE_LOG="$WORK/host.log" "$GAME" --host "$PORT" 2>"$WORK/host-stderr.log" &
+ZORVANE_LOG="$WORK/host.log" "$GAME" --host "$PORT" --record "$WORK/host.zvr" 2>"$WORK/host-stderr.log" &
 HOST_PID=$!
 # The host listens once its splash screen is over.
 for _ in $(seq 100); do
@@ -72,7 +74,7 @@ for _ in $(seq 100); do
   sleep 0.2
 done
 
-ZORVANE_LOG="$WORK/join.log" "$GAME" --join "127.0.0.1:$PORT" 2>"$WORK/join-stderr.log" &
+ZORVANE_LOG="$WORK/join.log" "$GAME" --join "127.0.0.1:$PORT" --record "$WORK/join.zvr" 2>"$WORK/join-stderr.log" &
 JOIN_PID=$!
 wait_for_line "$WORK/host.log" "ReplicationHost::greet(): client"
 echo "game_coop: the partner joined"
@@ -87,3 +89,13 @@ kill -INT "$HOST_PID"
 expect_clean_end "$HOST_PID" "host"
 HOST_PID=""
 echo "game_coop: Ctrl-C ends the host"
+
+# A port nobody listens on: a replay must not touch the network.
+for side in "host --host $PORT" "join --join 127.0.0.1:$PORT"; do
+  set -- $side
+  status=0
+  ZORVANE_LOG="$WORK/$1-replay.log" "$GAME" "$2" "$3" --replay "$WORK/$1.zvr" --headless \
+    2>>"$WORK/$1-stderr.log" || status=$?
+  [ "$status" -eq 0 ] || fail "the $1's recording replayed with $status"
+done
+echo "game_coop: both recordings replay with every step equal"
