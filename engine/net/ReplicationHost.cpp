@@ -1,8 +1,10 @@
 #include "engine/net/ReplicationHost.h"
 
+#include <algorithm>
+
 #include "engine/core/EventStep.h"
+#include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
-#include "engine/core/Platform.h"
 #include "engine/display/EventKeyboard.h"
 #include "engine/display/EventMouse.h"
 #include "engine/net/EventNetwork.h"
@@ -19,10 +21,6 @@ namespace {
 
 // Key codes run from the engine's own to those of unmapped window keys.
 constexpr int MAX_KEY_CODE = 1000;
-
-int64_t millisecondsSince(int64_t since) {
-    return (platform::nowMicroseconds() - since) / 1000;
-}
 
 bool readKeyboard(const ItemReader& in, EventKeyboard& event) {
     int action = 0;
@@ -123,6 +121,7 @@ int ReplicationHost::eventHandler(const Event* p_e) {
 }
 
 void ReplicationHost::step(int step_count) {
+    steps++;
     closeOverdue();
     delta.reset("kind:delta,step:" + std::to_string(step_count) + ",");
     collectChanges();
@@ -205,7 +204,7 @@ void ReplicationHost::network(const EventNetwork* p_net) {
     switch (p_net->getLabel()) {
     case ACCEPT:
         clients.insert(clients.begin() + std::min<std::size_t>(index, clients.size()),
-                       Client{next_client++, ClientState::GREETING, platform::nowMicroseconds()});
+                       Client{next_client++, ClientState::GREETING, steps});
         break;
     case CLOSE:
         if (index >= 0 && index < static_cast<int>(clients.size())) {
@@ -312,17 +311,19 @@ void ReplicationHost::dismiss(int sock_index, const std::string& reason) {
                                        client.number, reason.c_str());
     const bool was_playing = client.state == ClientState::PLAYING;
     client.state = ClientState::CLOSING;
-    client.since = platform::nowMicroseconds();
+    client.since = steps;
     if (was_playing) clientLeft(client);
 }
 
 void ReplicationHost::closeOverdue() {
     NetworkManager& network = NetworkManager::getInstance();
     const int hello_timeout = Config::getInstance().getHelloTimeout();
+    // Game time: a step lasts the frame time, and at least a millisecond.
+    const int64_t step_ms = std::max(1, GameManager::getInstance().getFrameTime());
     // Backwards: closing one removes it from the list and moves later ones down.
     for (int i = static_cast<int>(clients.size()) - 1; i >= 0; i--) {
         const Client& client = clients[i];
-        const bool overdue = millisecondsSince(client.since) >= hello_timeout;
+        const bool overdue = (steps - client.since) * step_ms >= hello_timeout;
         if (client.state == ClientState::GREETING && overdue) {
             LogManager::getInstance().writeLog(
                 "ReplicationHost: Warning! client %d said no hello within %d ms: closing it.",

@@ -9,7 +9,8 @@
 /// whose send queue grew past "max_backlog" bytes, is sent the whole world
 /// once instead.
 ///
-/// Clients greet the host within "hello_timeout" milliseconds of
+/// Clients greet the host within "hello_timeout" milliseconds of game
+/// time (steps times the frame time, so a replay keeps them) of
 /// connecting, naming the game and protocol version, or are closed; a host
 /// that is full, or runs another game or version, answers with a reason
 /// and closes. Keyboard and mouse events of a client reach the objects the
@@ -78,8 +79,9 @@ class ReplicationHost : public Object {
     struct Client {
         int number;
         ClientState state = ClientState::GREETING;
-        // Microseconds: when it connected, or when closing began.
-        int64_t since;
+        // The host's step when it connected, or when closing began: the
+        // deadlines run in game time, so a replay closes it at the same step.
+        int since;
         bool needs_world = true;
     };
 
@@ -116,6 +118,8 @@ class ReplicationHost : public Object {
     ReplicationMessage world;
     ReplicationMessage effects;
     int world_step = -1;
+    // Steps this host has run.
+    int steps = 0;
     int last_step_bytes = 0;
     std::function<void(int)> on_join;
     std::function<void(int)> on_leave;

@@ -96,6 +96,10 @@ TEST_F(CoopTest, HostsP_StartsBothShips_ThePartnersKeysMoveItsOwn_ItsLeavingEnds
     const std::string waiting = partnerLine();
     new Stepper([&](int step) {
         if (!started) started = startWhenJoined();
+        // The host's ship stays out of harm while the partner plays and
+        // leaves: its loss would end the game for a reason of its own.
+        for (Object* p_bullet : all("EnemyBullet"))
+            WorldManager::getInstance().markForDelete(p_bullet);
         heroes_in_game = std::max(heroes_in_game, static_cast<int>(all("Hero").size()));
         if (started && left_at < 0 && childEnded()) left_at = step;
         return left_at >= 0 && step == left_at + 30;
