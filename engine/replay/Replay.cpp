@@ -86,6 +86,7 @@ int Replay::play(const std::string& path, const std::string& game, bool headless
 
 void Replay::begin(int seed) {
     if (mode == Mode::OFF) return;
+    begun = true;
     // The world has just started, empty.
     Object::restartIds();
     LogManager& log = LogManager::getInstance();
@@ -219,6 +220,11 @@ void Replay::reportDifferences(const Keyframe& keyframe) {
 }
 
 void Replay::end() {
+    if (!begun) {
+        // The start-up failure is the news; a verdict on no steps would hide it.
+        reset();
+        return;
+    }
     LogManager& log = LogManager::getInstance();
     if (isRecording()) {
         if (step > 0 && step % keyframe_steps != 0) writer.keyframe(step - 1, describeWorld());
@@ -271,6 +277,7 @@ void Replay::reset() {
     step = 0;
     network_next = 0;
     first_difference = -1;
+    begun = false;
     finished = false;
     viewer_stopped = false;
     exit_code = 0;

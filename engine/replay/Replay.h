@@ -127,6 +127,9 @@ class Replay {
     uint32_t network_next = 0;
     // The first step whose hash differed, or -1.
     int first_difference = -1;
+    // Whether the engine started and begin() ran: a session whose engine
+    // failed to start has nothing to judge.
+    bool begun = false;
     bool finished = false;
     bool viewer_stopped = false;
     int exit_code = 0;
