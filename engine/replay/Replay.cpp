@@ -37,6 +37,8 @@ std::string recordedSettings(int seed) {
     add("networking", toString(config.getNetworking()));
     add("max_path_searches", std::to_string(config.getMaxPathSearches()));
     add("max_message_size", std::to_string(config.getMaxMessageSize()));
+    add("hello_timeout", std::to_string(config.getHelloTimeout()));
+    add("max_backlog", std::to_string(config.getMaxBacklog()));
     add("display", config.getTerminal() ? "terminal" : "window");
     return settings;
 }
@@ -237,6 +239,8 @@ void Replay::end() {
             finishReplay(0);
         } else if (viewer_stopped) {
             log.writeLog("Replay::end(): Note! Replay stopped at step %d of %d.", step, recorded);
+            // Stopped before the report of a difference, it still differed.
+            if (first_difference >= 0) exit_code = 1;
         } else {
             tell("Replay::end(): Error! The game ended after " + std::to_string(step) +
                  " steps; the recording has " + std::to_string(recorded) + ".");

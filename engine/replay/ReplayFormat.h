@@ -19,6 +19,7 @@
 /// (NET_ANSWER; RECEIVED for a message taken, with its body). A call's
 /// answer follows the events sent during it.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -31,6 +32,9 @@ constexpr uint32_t VERSION = 2;
 /// claiming more is refused before anything is allocated.
 constexpr uint32_t MAX_TEXT = 64 * 1024;
 constexpr uint32_t MAX_KEYFRAME = 64 * 1024 * 1024;
+/// The most bytes all keyframes of a recording unpack to: packed at a
+/// thousand to one, a small file could otherwise ask for any memory.
+constexpr std::size_t MAX_KEYFRAMES = 256 * 1024 * 1024;
 /// The longest message body a RECEIVED record may hold.
 constexpr uint32_t MAX_BODY = 16 * 1024 * 1024;
 

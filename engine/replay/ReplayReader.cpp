@@ -169,10 +169,10 @@ bool ReplayReader::readHeader(Cursor& in, std::string_view game) {
                         "\"",
                     game_at);
     if (!getText(settings, "settings")) return false;
+    // The seed is in the settings too, which is where a replay takes it from.
     uint32_t seed_bits = 0, keyframe_bits = 0;
     if (!in.get32(seed_bits) || !in.get32(keyframe_bits))
         return fail("cut short in the header", in.offset());
-    seed = static_cast<int>(seed_bits);
     keyframe_steps = static_cast<int>(keyframe_bits);
     if (keyframe_steps < 1) return fail("no keyframe interval", in.offset() - 4);
     return true;
@@ -200,6 +200,7 @@ bool ReplayReader::readRecords(Cursor& in) {
             const auto first = static_cast<uint32_t>(inputs.size()) - pending_inputs;
             steps.push_back(RecordedStep{hash, first, pending_inputs});
             pending_inputs = 0;
+            step_closed = false;
             break;
         }
         case REPEAT: {
@@ -218,6 +219,7 @@ bool ReplayReader::readRecords(Cursor& in) {
             uint32_t count = 0;
             if (!in.get32(count)) return fail("cut short in the end record", in.offset());
             if (count != steps.size()) return fail("the end record's step count is wrong", at);
+            if (steps.empty()) return fail("a recording without steps", at);
             if (pending_inputs != 0) return fail("inputs after the last step", at);
             if (!in.atEnd()) return fail("bytes after the end record", in.offset());
             return true;
@@ -230,6 +232,8 @@ bool ReplayReader::readRecords(Cursor& in) {
 
 bool ReplayReader::readInput(Cursor& in, Tag tag) {
     const std::size_t at = in.offset() - 1;
+    if (step_closed) return fail("input after the window's close", at);
+    step_closed = tag == replay_format::CLOSE;
     RecordedInput input{tag, 0, 0, Vector()};
     if (tag == KEY) {
         uint32_t key = 0;
@@ -296,6 +300,8 @@ bool ReplayReader::readKeyframe(Cursor& in) {
         return fail("cut short in a keyframe", in.offset());
     if (step + 1 != steps.size()) return fail("a keyframe out of its place", at);
     if (size > MAX_KEYFRAME) return fail("a keyframe too large", at);
+    keyframe_bytes += size;
+    if (keyframe_bytes > MAX_KEYFRAMES) return fail("keyframes too large in all", at);
     std::string text(size, '\0');
     uLongf unpacked = size;
     if (uncompress(reinterpret_cast<Bytef*>(text.data()), &unpacked,
@@ -319,7 +325,8 @@ void ReplayReader::clear() {
     error.clear();
     engine_version.clear();
     settings.clear();
-    seed = 0;
+    step_closed = false;
+    keyframe_bytes = 0;
     keyframe_steps = 0;
     steps.clear();
     inputs.clear();

@@ -50,7 +50,6 @@ class ReplayReader {
 
     const std::string& getEngineVersion() const { return engine_version; }
     const std::string& getSettings() const { return settings; }
-    int getSeed() const { return seed; }
     int getKeyframeSteps() const { return keyframe_steps; }
     const std::vector<RecordedStep>& getSteps() const { return steps; }
     const std::vector<RecordedInput>& getInputs() const { return inputs; }
@@ -75,7 +74,6 @@ class ReplayReader {
     std::string error;
     std::string engine_version;
     std::string settings;
-    int seed = 0;
     int keyframe_steps = 0;
     std::vector<RecordedStep> steps;
     std::vector<RecordedInput> inputs;
@@ -84,6 +82,10 @@ class ReplayReader {
     std::vector<Keyframe> keyframes;
     // Inputs read since the last step.
     uint32_t pending_inputs = 0;
+    // Whether the window closed in the step being read: its input ends there.
+    bool step_closed = false;
+    // Bytes of every keyframe unpacked, held to MAX_KEYFRAMES.
+    std::size_t keyframe_bytes = 0;
 };
 
 } // namespace zv

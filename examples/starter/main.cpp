@@ -132,6 +132,10 @@ int main(int argc, char* argv[]) {
     // Recording or replaying is one call before startUp(), and main()
     // returns the replay's verdict at the end.
     zv::Replay& recorder = zv::Replay::getInstance();
+    if (!record.empty() && !replay.empty()) {
+        std::fprintf(stderr, "%s: cannot record while replaying\n", argv[0]);
+        return 2;
+    }
     if (!record.empty() && recorder.record(record, "Starter") != 0) return 1;
     if (!replay.empty() && recorder.play(replay, "Starter", false) != 0) return 1;
 

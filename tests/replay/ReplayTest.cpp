@@ -1,4 +1,6 @@
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -28,11 +30,13 @@ constexpr int LAST_STEP = 60;
 
 // What a session of the test game does beyond playing: from bump_at on the
 // game moves a little further (a changed build), at rand_at it draws from
-// std::rand() itself, at end_at its step handler ends the game.
+// std::rand() itself, at end_at its step handler ends the game, at stop_at
+// the viewer closes the replay's window.
 struct Script {
     int bump_at = -1;
     int rand_at = -1;
     int end_at = -1;
+    int stop_at = -1;
 };
 
 // A small game that depends on everything a replay must reproduce: the
@@ -52,6 +56,10 @@ class Drifter : public zv::Object {
             const int step = static_cast<const zv::EventStep*>(p_e)->getStepCount();
             if (step == script.rand_at) std::rand();
             if (step == script.end_at) GameManager::getInstance().setGameOver();
+            if (step == script.stop_at) {
+                Replay::getInstance().noteViewerStop();
+                GameManager::getInstance().setGameOver();
+            }
             const float drift = (zv::randomValue() % 3 - 1) * 0.25f;
             const float bump = script.bump_at >= 0 && step >= script.bump_at ? 0.5f : 0;
             setPosition(getPosition() + zv::Vector(bump, drift));
@@ -140,6 +148,19 @@ TEST_F(ReplayTest, DivergenceNamesItsStepAndTheAttributesThatDiffer) {
     EXPECT_FALSE(logMentions("pos-y recorded")) << "the drift is the same: " << text;
 }
 
+TEST_F(ReplayTest, AViewerWhoStopsAfterADifferenceStillGetsIt) {
+    ASSERT_EQ(0, recordGame());
+    Script stopped;
+    stopped.stop_at = 30;
+    EXPECT_EQ(0, replayGame(stopped)) << "stopping a replay that matched is no failure";
+
+    Script bumped_then_stopped;
+    bumped_then_stopped.bump_at = 40;
+    bumped_then_stopped.stop_at = 45;
+    EXPECT_EQ(1, replayGame(bumped_then_stopped));
+    EXPECT_TRUE(logMentions("Step 40 differs from the recording.")) << log.read();
+}
+
 TEST_F(ReplayTest, AGameThatEndsEarlyIsADifference) {
     ASSERT_EQ(0, recordGame());
     zv::Config::getInstance().reset();
@@ -164,6 +185,13 @@ TEST_F(ReplayTest, BadFilesAreRefusedWithWhatAndWhere) {
     const std::string no_such_label =
         before_end + std::string("N\x09\0\0\0\0\0\0\0\0", 10) + good.substr(last_record);
     const std::string short_body = before_end + std::string("D\x10\0\0\0abc", 8);
+    const std::string two_closes = before_end + "CC" + good.substr(last_record);
+    // The header ends after the settings' text, the seed and the keyframe interval.
+    const std::size_t settings_at = game_at + 4 + GAME.size();
+    uint32_t settings_size = 0;
+    std::memcpy(&settings_size, good.data() + settings_at, 4);
+    const std::size_t header_end = settings_at + 4 + settings_size + 8;
+    const std::string no_steps = good.substr(0, header_end) + std::string("E\0\0\0\0", 5);
     struct Case {
         const char* name;
         std::string bytes;
@@ -187,6 +215,10 @@ TEST_F(ReplayTest, BadFilesAreRefusedWithWhatAndWhere) {
              std::to_string(last_record)},
         {"message cut short", short_body, GAME,
          "cut short in a received message at byte " + std::to_string(last_record + 5)},
+        {"input after a close", two_closes, GAME,
+         "input after the window's close at byte " + std::to_string(last_record + 1)},
+        {"no steps", no_steps, GAME,
+         "a recording without steps at byte " + std::to_string(header_end)},
         {"another game", good, "Starfall",
          "a recording of \"Drift\", not of \"Starfall\" at byte " + std::to_string(game_at)},
     };
