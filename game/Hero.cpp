@@ -187,7 +187,9 @@ void Hero::hit(const zv::EventCollision* p_collision) {
     powerup_countdown = POWERUP_STEPS;
     powerup_label->setActive(true);
     powerup_label->setColor(zv::YELLOW);
-    zv::DisplayManager::getInstance().shake(1, 1, POWERUP_STEPS, false);
+    // The screen is the leader's: a partner's pick-up shakes nobody's.
+    if (role == HeroRole::LEADER)
+        zv::DisplayManager::getInstance().shake(1, 1, POWERUP_STEPS, false);
     powerup_label->setViewString(POWERUP_NAMES[powerup_kind]);
     playSound("powerup");
 }

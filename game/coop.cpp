@@ -1,7 +1,6 @@
 #include "game/coop.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <charconv>
 
 #include "engine/animation/ViewObject.h"
 #include "engine/core/PlatformAddresses.h"
@@ -20,6 +19,8 @@ namespace {
 
 const std::string SOUND = "sound/";
 const std::string SPARKS = "sparks/";
+// The biggest burst the game makes: a ship's or the boss's end.
+constexpr int MAX_SPARKS_SCALE = 3;
 
 zv::ReplicationHost* p_host = nullptr;
 
@@ -79,13 +80,19 @@ bool playSharedEffect(const std::string& name, zv::Vector position) {
         return true;
     }
     if (name.compare(0, SPARKS.size(), SPARKS) != 0) return false;
-    const char* scale = name.c_str() + SPARKS.size();
-    const char* color = std::strchr(scale, '/');
-    if (!color) return false;
-    const int color_number = std::atoi(color + 1);
-    if (color_number < zv::BLACK || color_number > zv::WHITE) return false;
-    zv::addParticles(zv::SPARK_BURST, position, static_cast<float>(std::atoi(scale)),
-                     static_cast<zv::Color>(color_number));
+    // "sparks/SCALE/COLOR", from the host: a burst the game itself could make,
+    // never one big enough to swamp this side.
+    const char* text = name.c_str() + SPARKS.size();
+    const char* end = name.c_str() + name.size();
+    int scale = 0, color = 0;
+    const auto [after_scale, scale_error] = std::from_chars(text, end, scale);
+    if (scale_error != std::errc() || after_scale == end || *after_scale != '/') return false;
+    const auto [after_color, color_error] = std::from_chars(after_scale + 1, end, color);
+    if (color_error != std::errc() || after_color != end) return false;
+    if (scale < 1 || scale > MAX_SPARKS_SCALE || color < zv::BLACK || color > zv::WHITE)
+        return false;
+    zv::addParticles(zv::SPARK_BURST, position, static_cast<float>(scale),
+                     static_cast<zv::Color>(color));
     return true;
 }
 

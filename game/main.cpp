@@ -84,6 +84,9 @@ int readOptions(int argc, char* argv[], Options& options) {
                 return 2;
             }
             options.settings += "networking:true,";
+            // The host speaks every step: on the joined side, five silent
+            // seconds mean it is gone, though a pulled cable closes nothing.
+            if (mode == CoopOptions::JOIN) options.settings += "idle_timeout:5000,";
             i++;
         } else if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(USAGE, stdout);

@@ -29,6 +29,21 @@ void keepStill(Object* p_mirror) {
     p_mirror->setFollowPath(false);
 }
 
+// The host's text without the events its object listens for: a mirror
+// keeps the interests its factory gave it, so no game logic of the host's
+// runs here, whatever a host sends. Text with no events passes untouched.
+std::string withoutEvents(std::string_view text) {
+    if (text.find("event_") == std::string_view::npos) return std::string(text);
+    const KeyValueList items(text);
+    std::string kept;
+    for (int i = 0; i < items.size(); i++) {
+        const std::string_view key = items.keyAt(i);
+        if (key.compare(0, 6, "event_") == 0) continue;
+        kept.append(key).append(1, ':').append(items.valueAt(i)).append(1, ',');
+    }
+    return kept;
+}
+
 } // namespace
 
 ReplicationClient::ReplicationClient(std::string game, int version)
@@ -193,7 +208,7 @@ void ReplicationClient::create(int id, std::string_view text) {
 }
 
 void ReplicationClient::change(Object* p_mirror, std::string_view text) {
-    p_mirror->deserialize(std::string(text));
+    p_mirror->deserialize(withoutEvents(text));
     keepStill(p_mirror);
 }
 

@@ -159,19 +159,19 @@ void ReplicationHost::collectChanges() {
     for (int id : known) {
         if (seen.count(id) != 0) continue;
         delta.add(RecordOp::DELETE, id);
-        opted_out.erase(id);
         controller.erase(id);
     }
     known.swap(seen);
 }
 
 const ReplicationMessage& ReplicationHost::wholeWorld(int step_count) {
-    if (world_step == step_count) return world;
+    // Keyed on the host's own count: the loop's starts again at each run().
+    if (world_steps == steps) return world;
     world.reset("kind:world,step:" + std::to_string(step_count) + ",");
     for (Object* p_o : WorldManager::getInstance().getAllObjects(true))
         if (isReplicated(p_o)) world.add(RecordOp::CREATE, p_o->getId(), p_o->serialize("ALL"));
     world.addRecordsOf(effects);
-    world_step = step_count;
+    world_steps = steps;
     return world;
 }
 
@@ -185,18 +185,21 @@ void ReplicationHost::sendTo(int sock_index, const ReplicationMessage& message) 
         sendBody(sock_index, message.getText());
         return;
     }
+    // After a lost part the rest would mislead: a whole world's last part
+    // drops every mirror the lost one named.
     for (const std::string& part : message.split(MAX_HOST_MESSAGE))
-        sendBody(sock_index, part);
+        if (!sendBody(sock_index, part)) return;
 }
 
-void ReplicationHost::sendBody(int sock_index, const std::string& body) {
+bool ReplicationHost::sendBody(int sock_index, const std::string& body) {
     if (NetworkManager::getInstance().send(sock_index, body.data(),
                                            static_cast<int>(body.size())) != 0) {
         // What was lost is made good by the whole world.
         clients[sock_index].needs_world = true;
-        return;
+        return false;
     }
     last_step_bytes += static_cast<int>(body.size()) + MESSAGE_HEADER_BYTES;
+    return true;
 }
 
 void ReplicationHost::network(const EventNetwork* p_net) {

@@ -103,7 +103,8 @@ class ReplicationHost : public Object {
     const ReplicationMessage& wholeWorld(int step_count);
     // Sends the message, in parts when it is long.
     void sendTo(int sock_index, const ReplicationMessage& message);
-    void sendBody(int sock_index, const std::string& body);
+    // False when the part could not be sent: the client then needs the world.
+    bool sendBody(int sock_index, const std::string& body);
 
     std::string game;
     int max_clients;
@@ -117,7 +118,8 @@ class ReplicationHost : public Object {
     ReplicationMessage delta;
     ReplicationMessage world;
     ReplicationMessage effects;
-    int world_step = -1;
+    // The host's step the whole world was built in.
+    int world_steps = -1;
     // Steps this host has run.
     int steps = 0;
     int last_step_bytes = 0;

@@ -486,4 +486,16 @@ TEST_F(ClientTest, WholeWorldInParts_ReplacesTheMirrorsOnlyWhenComplete) {
     EXPECT_EQ(SPECTRAL, p_client->getMirror(3)->getSolidness());
 }
 
+TEST_F(ClientTest, MirrorsTakeNoneOfTheHostObjectsEvents) {
+    auto* p_client = new ReplicationClient(GAME);
+    p_client->applyMessage("kind:welcome,client:1,\n");
+    p_client->applyMessage("kind:delta,step:1,\n+1 type:Ship,event_count:2,"
+                           "event_name[0]:zv-step,event_name[1]:zv-keyboard,pos-x:4,pos-y:5,\n");
+    p_client->applyMessage("kind:delta,step:2,\n~1 event_count:1,event_name[0]:zv-mouse,\n");
+    Object* p_mirror = p_client->getMirror(1);
+    ASSERT_NE(nullptr, p_mirror);
+    EXPECT_EQ(Vector(4, 5), p_mirror->getPosition()) << "the rest of the text is read";
+    EXPECT_EQ("event_count:0,", p_mirror->serialize("EVENTS,"));
+}
+
 } // namespace
