@@ -284,27 +284,29 @@ void ReplicationHost::refuse(int sock_index, const std::string& reason) {
 
 void ReplicationHost::play(int sock_index, const std::vector<Record>& input) {
     const int client = clients[sock_index].number;
+    // Found once a message, not once a record: a client may send many.
+    // Deletions wait for the world's update, so the list stays good.
+    std::vector<Object*> controlled;
+    for (Object* p_o : WorldManager::getInstance().getAllObjects()) {
+        const auto found = controller.find(p_o->getId());
+        if (found != controller.end() && found->second == client) controlled.push_back(p_o);
+    }
     for (const Record& record : input) {
         const KeyValueList items(record.text);
         const ItemReader in(items, "ReplicationHost::play()");
         EventKeyboard keyboard;
         EventMouse mouse;
+        const Event* p_event = nullptr;
         if (record.op == RecordOp::KEYBOARD && readKeyboard(in, keyboard)) {
-            deliver(client, keyboard);
+            p_event = &keyboard;
         } else if (record.op == RecordOp::MOUSE && readMouse(in, mouse)) {
-            deliver(client, mouse);
+            p_event = &mouse;
         } else {
             dismiss(sock_index, "sent a record that is no input");
             return;
         }
-    }
-}
-
-void ReplicationHost::deliver(int client, const Event& event) {
-    // Copy the list: handlers may delete objects or make new ones.
-    for (Object* p_o : WorldManager::getInstance().getAllObjects()) {
-        const auto found = controller.find(p_o->getId());
-        if (found != controller.end() && found->second == client) p_o->eventHandler(&event);
+        for (Object* p_o : controlled)
+            p_o->eventHandler(p_event);
     }
 }
 

@@ -90,7 +90,6 @@ class ReplicationHost : public Object {
     void take(int sock_index, int bytes);
     void greet(int sock_index, std::string_view head);
     void play(int sock_index, const std::vector<Record>& records);
-    void deliver(int client, const Event& event);
     // Closes the client after its last bytes left (or the hello time ran out).
     void dismiss(int sock_index, const std::string& reason);
     void refuse(int sock_index, const std::string& reason);
