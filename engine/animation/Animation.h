@@ -28,7 +28,7 @@ class Animation {
 
     /// Each setter marks the animation modified only when the value changes.
     void setName(std::string new_name);
-    std::string getName() const { return name; }
+    const std::string& getName() const { return name; }
     void setIndex(int new_index);
     /// The frame shown, counted from 0.
     int getIndex() const { return index; }
