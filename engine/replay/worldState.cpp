@@ -150,10 +150,13 @@ std::vector<std::string> diffWorlds(std::string_view recorded, const std::string
         else
             report.add([&] { return nameOf(id, typeOf(line)) + ": only in the recording"; });
     });
-    for (const auto& [id, objects] : replayed_objects)
-        for (std::size_t k = objects.paired; k < objects.lines.size(); k++)
-            report.add(
-                [&] { return nameOf(id, typeOf(objects.lines[k])) + ": only in the replay"; });
+    for (const auto& objects : replayed_objects) {
+        const Replayed& unpaired = objects.second;
+        for (std::size_t k = unpaired.paired; k < unpaired.lines.size(); k++)
+            report.add([&] {
+                return nameOf(objects.first, typeOf(unpaired.lines[k])) + ": only in the replay";
+            });
+    }
     return report.take();
 }
 
