@@ -1,11 +1,14 @@
 #include "engine/replay/ReplayReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+// zlib's input pointers are const: packed bytes are only read.
+#define ZLIB_CONST
 #include <zlib.h>
 
 #include "engine/core/LogManager.h"
@@ -50,7 +53,7 @@ bool isInput(uint8_t tag) {
 bool unpacksTo(std::string_view packed, uint32_t size) {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK) return false;
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    stream.next_in = reinterpret_cast<const Bytef*>(packed.data());
     stream.avail_in = static_cast<uInt>(packed.size());
     Bytef piece[16 * 1024];
     uLong unpacked = 0;

@@ -1,5 +1,6 @@
 #include "engine/replay/worldState.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <utility>

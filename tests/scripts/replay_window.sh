@@ -4,7 +4,8 @@
 # must equal the recorded one, and the verdict is one line on standard
 # output. Then records a game in a terminal (under tmux) and replays it
 # headless, in a window (which shows the "REPLAY" marker) and in a terminal
-# again. Last, a game hosted for two replays only with its --host option.
+# again, where Ctrl-C stops it as its viewer's stop. Last, a game hosted
+# for two replays only with its --host option.
 #
 # Run from the project root. ZV_BUILD_DIR names the build directory (default
 # build).
@@ -124,6 +125,13 @@ in_terminal --replay "'$WORK/terminal.zvr'"
 wait_for 20 shows "REPLAY " || fail "no REPLAY marker in the terminal"
 ended_with_0
 shows "all equal to the recording." || fail "no verdict on the terminal given back"
+
+echo "replay_window: Ctrl-C stops a replay in the terminal as its viewer's stop"
+in_terminal --replay "'$WORK/terminal.zvr'"
+wait_for 20 shows "REPLAY " || fail "no REPLAY marker in the terminal"
+keys C-c
+ended_with_0
+shows "Replay: stopped by the viewer after" || fail "no viewer's stop on the terminal given back"
 
 echo "replay_window: a hosted game replays only with its --host option"
 in_terminal --host 0 --record "'$WORK/host.zvr'"
