@@ -22,6 +22,7 @@
 #include "support/LogCapture.h"
 
 // Last: Xlib defines macros (None, Bool, Status) that SFML's headers use as names.
+// Its Display is ::Display here: zv::Display names where the engine draws.
 #include <X11/Xlib.h>
 
 namespace zv {
@@ -50,7 +51,7 @@ unsigned long findWindow(const std::string& title) {
 // windowclose destroys the window instead). Closing the connection waits
 // until the server has handled the request.
 bool requestClose(unsigned long window) {
-    Display* x = XOpenDisplay(nullptr);
+    ::Display* x = XOpenDisplay(nullptr);
     if (!x) return false;
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -82,7 +83,7 @@ class OtherWindow {
     OtherWindow(const OtherWindow&) = delete;
     OtherWindow& operator=(const OtherWindow&) = delete;
 
-    Display* x;
+    ::Display* x;
     ::Window id = 0;
 };
 
