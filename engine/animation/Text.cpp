@@ -134,7 +134,6 @@ int Text::deserialize(std::string str) {
     if (str.empty()) return 0;
     // Split once for the object's items and the text's.
     const KeyValueList items(str);
-    readItems(items);
     const ItemReader in(items, "Text::deserialize()");
     std::string value;
     if (in.text("text", value)) setText(value);
@@ -142,8 +141,11 @@ int Text::deserialize(std::string str) {
     int number = 0;
     if (in.integer("text_justification", number))
         setJustification(static_cast<Justification>(number));
-    bool flag = false;
-    if (in.flag("text_on_view", flag)) setOnView(flag);
+    bool on = false;
+    if (in.flag("text_on_view", on)) setOnView(on);
+    // After the text, which covers its lines with the box: a box written
+    // beside it, a game's own, wins.
+    readItems(items);
     return 0;
 }
 
