@@ -11,6 +11,7 @@
 #include "engine/core/LogManager.h"
 #include "engine/core/Platform.h"
 #include "engine/display/DisplayManager.h"
+#include "engine/display/Screen.h"
 #include "engine/replay/Replay.h"
 #include "engine/text/Config.h"
 
