@@ -17,12 +17,10 @@
 // by the host and played on each side.
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "engine/zorvane.h"
+#include "examples/Child.h"
 
 namespace {
 
@@ -314,67 +312,19 @@ int runPartner(const std::string& address, const std::string& port, bool scripte
 // ---- The host's side ----
 
 // Starts this program again as a scripted partner, its report coming back
-// through a pipe; the child's process id, or -1.
-pid_t startPartner(int port, const char* name, int& report_fd) {
-    int ends[2];
-    if (pipe(ends) != 0) return -1;
-    const pid_t child = fork();
-    if (child != 0) {
-        close(ends[1]);
-        report_fd = ends[0];
-        return child;
-    }
-    dup2(ends[1], STDOUT_FILENO);
-    close(ends[0]);
-    close(ends[1]);
-    const char* log = std::getenv("ZORVANE_LOG");
-    const std::string own_log = std::string(log ? log : "zorvane.log") + "." + name;
-    setenv("ZORVANE_LOG", own_log.c_str(), 1);
-    const std::string port_text = std::to_string(port);
-    execl("/proc/self/exe", "coop", "client", "127.0.0.1", port_text.c_str(), "scripted",
-          static_cast<char*>(nullptr));
-    _exit(127);
+// through a pipe.
+bool startPartner(Child& partner, int port, const std::string& name) {
+    return partner.start({"coop", "client", "127.0.0.1", std::to_string(port), "scripted"}, name);
 }
-
-std::string readAll(int fd) {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(got));
-    close(fd);
-    return text;
-}
-
-// A scripted partner: its process, its report, and whether it has ended.
-struct Partner {
-    pid_t pid = -1;
-    int report_fd = -1;
-    bool ended = false;
-    int exit_code = -1;
-
-    void start(int port, const char* name) { pid = startPartner(port, name, report_fd); }
-    // Notes whether the process has ended, without waiting for it.
-    void look() {
-        int status = 0;
-        if (pid <= 0 || ended || waitpid(pid, &status, WNOHANG) != pid) return;
-        ended = true;
-        exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string finish() {
-        const std::string text = report_fd >= 0 ? readAll(report_fd) : "";
-        int status = 0;
-        if (pid > 0 && !ended && waitpid(pid, &status, 0) == pid)
-            exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return text;
-    }
-};
 
 // Runs the host's side: whether partners join or leave, and in the scripted
 // game when it is over.
 class Session : public zv::Object {
   public:
-    Session(zv::ReplicationHost* p_host, Scoreboard* p_board, bool scripted)
-        : p_host(p_host), p_board(p_board), scripted(scripted) {
+    // Scripted, it starts the partners and ends when they have played.
+    Session(zv::ReplicationHost* p_host, Scoreboard* p_board, Child* p_partner = nullptr,
+            Child* p_refused = nullptr)
+        : p_host(p_host), p_board(p_board), p_partner(p_partner), p_refused(p_refused) {
         setSolidness(zv::SPECTRAL);
         setVisible(false);
         registerInterest(zv::STEP_EVENT);
@@ -382,11 +332,12 @@ class Session : public zv::Object {
         p_status = new zv::Text(waitingText(), zv::Vector(40, 12));
         p_status->setOnView();
         p_status->setJustification(zv::CENTER_JUSTIFIED);
-        // The host's own words: the partner sees its own.
+        // The host's own words and workings: the partner has its own.
         p_host->setReplicated(p_status, false);
+        p_host->setReplicated(this, false);
         p_host->setJoinHandler([this](int client) { joined(client); });
         p_host->setLeaveHandler([this](int) { p_status->setText("Your partner has left"); });
-        if (scripted) first.start(p_host->getPort(), "partner");
+        if (p_partner) startPartner(*p_partner, p_host->getPort(), "partner");
     }
 
     int eventHandler(const zv::Event* p_e) override {
@@ -394,17 +345,13 @@ class Session : public zv::Object {
             if (isQuit(p_e)) zv::GameManager::getInstance().setGameOver();
             return 1;
         }
-        if (p_e->getType() != zv::STEP_EVENT || !scripted) return 0;
-        first.look();
-        second.look();
+        if (p_e->getType() != zv::STEP_EVENT || !p_partner) return 0;
         // Over once the partner has scored and the second was turned away,
         // or at once if the partner has gone.
-        if ((p_board->getPartnerPoints() > 0 && second.ended) || first.ended)
+        if ((p_board->getPartnerPoints() > 0 && p_refused->hasEnded()) || p_partner->hasEnded())
             zv::GameManager::getInstance().setGameOver();
         return 1;
     }
-
-    Partner first, second;
 
   private:
     std::string waitingText() const {
@@ -419,13 +366,14 @@ class Session : public zv::Object {
         // The partner's client steers it; it leaves when its client does.
         p_host->setControlledBy(new PartnerShip(zv::Vector(20, 10)), client);
         // Full now: a second partner is turned away.
-        if (scripted) second.start(p_host->getPort(), "refused");
+        if (p_refused) startPartner(*p_refused, p_host->getPort(), "refused");
     }
 
     zv::ReplicationHost* p_host;
     Scoreboard* p_board;
+    Child* p_partner;
+    Child* p_refused;
     zv::Text* p_status;
-    bool scripted;
 };
 
 // Whether each scripted partner saw what it should: the first joined, saw
@@ -457,18 +405,21 @@ int runHost(const std::string& port, bool scripted) {
     auto* p_board = new Scoreboard;
     // The first star lies in the path of a scripted partner.
     new Star(zv::Vector(30, 10), p_board, p_host);
-    Session* p_session = new Session(p_host, p_board, scripted);
+    Child partner, refused;
+    if (scripted)
+        new Session(p_host, p_board, &partner, &refused);
+    else
+        new Session(p_host, p_board);
     game.run();
-    Partner first = p_session->first, second = p_session->second;
     // Ending the game closes the partner's connection: it sees the host leave.
     game.shutDown();
     if (!scripted) return 0;
 
-    const std::string first_report = first.finish(), second_report = second.finish();
-    std::printf("partner:\n%srefused partner:\n%s", first_report.c_str(), second_report.c_str());
-    const bool saw = checkReports(first_report, second_report);
+    const std::string partner_report = partner.finish(), refused_report = refused.finish();
+    std::printf("partner:\n%srefused partner:\n%s", partner_report.c_str(), refused_report.c_str());
+    const bool saw = checkReports(partner_report, refused_report);
     std::printf(saw ? "Each side saw what it should.\n" : "A side did not see what it should.\n");
-    return saw && first.exit_code == 0 && second.exit_code == 0 ? 0 : 1;
+    return saw && partner.succeeded() && refused.succeeded() ? 0 : 1;
 }
 
 } // namespace

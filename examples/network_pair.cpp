@@ -21,8 +21,6 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -38,6 +36,7 @@
 #include "engine/text/match.h"
 #include "engine/world/Object.h"
 #include "engine/world/WorldManager.h"
+#include "examples/Child.h"
 
 namespace {
 
@@ -304,39 +303,13 @@ std::vector<Mover*> makeWorld() {
     };
 }
 
-// Starts this program again as the client, its report written to a pipe.
-// The child's process id, or -1.
-pid_t startClient(int port, int& report) {
-    int ends[2];
-    if (pipe(ends) != 0) return -1;
-    const pid_t child = fork();
-    if (child != 0) {
-        close(ends[1]);
-        report = ends[0];
-        return child;
-    }
-    dup2(ends[1], STDOUT_FILENO);
-    close(ends[0]);
-    close(ends[1]);
-    // Its own log beside the host's.
-    const char* log = std::getenv("ZORVANE_LOG");
-    const std::string client_log = std::string(log ? log : "zorvane.log") + ".client";
-    setenv("ZORVANE_LOG", client_log.c_str(), 1);
-    const std::string port_text = std::to_string(port);
+// Starts this program again as the client, its report coming back through
+// a pipe.
+bool startClient(Child& client, int port) {
     // A host in a terminal has the only screen: the copy then shows nothing.
     const char* display = zv::Config::getInstance().getTerminal() ? "headless" : "window";
-    execl("/proc/self/exe", "network_pair", "client", "127.0.0.1", port_text.c_str(), display,
-          static_cast<char*>(nullptr));
-    _exit(127);
-}
-
-std::string readAll(int fd) {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(got));
-    close(fd);
-    return text;
+    return client.start({"network_pair", "client", "127.0.0.1", std::to_string(port), display},
+                        "client");
 }
 
 // id -> place of every line of a report.
@@ -369,9 +342,8 @@ int runHost(const std::string& port, bool with_client) {
         return 1;
     }
     Host* p_host = new Host(makeWorld(), with_client); // the world owns it
-    int report = -1;
-    const pid_t client = with_client ? startClient(network().getServerPort(), report) : -1;
-    if (with_client && client == -1) {
+    Child client;
+    if (with_client && !startClient(client, network().getServerPort())) {
         zv::GameManager::getInstance().shutDown();
         return 1;
     }
@@ -380,14 +352,12 @@ int runHost(const std::string& port, bool with_client) {
     zv::GameManager::getInstance().shutDown();
     if (!with_client) return 0;
 
-    const std::string client_places = readAll(report);
-    int status = 0;
-    waitpid(client, &status, 0);
+    const std::string client_places = client.finish();
     std::printf("host:\n%sclient:\n%s", host_places.c_str(), client_places.c_str());
     const bool same = samePlaces(host_places, client_places);
     std::printf(same ? "Every copy stands where its original does.\n"
                      : "The copies differ from the originals.\n");
-    return same && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+    return same && client.succeeded() ? 0 : 1;
 }
 
 int runClient(const std::string& address, const std::string& port, bool scripted_keys) {
