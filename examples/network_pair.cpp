@@ -11,9 +11,9 @@
 // Q on the host ends both. Without arguments the host starts the client as
 // a second process whose keys are scripted, ends a while after the ship has
 // been steered, and checks that every copy stands where its original does.
-// Networking is switched on in code here; a game would write
-// "networking:true," in its zv-config.txt. The windows are titled "host"
-// and "client", the client's to the right of the host's.
+// Networking is switched on in code (Config::setNetworking), as the window
+// titles are set: "host" and "client", the client's window to the right of
+// the host's.
 
 #include <cmath>
 #include <cstdio>
@@ -277,15 +277,16 @@ class Client : public Director {
 // Starts the engine with networking on, its window titled by the role and
 // moved right by column windows; false if it cannot start.
 bool startEngine(const std::string& role, int column) {
-    // Set before start-up; the configuration file is read on top of it.
-    zv::Config::getInstance().loadConfig("networking:true,");
+    // Set before start-up, they win over the configuration file.
+    zv::Config& config = zv::Config::getInstance();
+    config.setNetworking(true);
+    config.setWindowTitle(role);
     if (zv::GameManager::getInstance().startUp() != 0) {
         zv::GameManager::getInstance().shutDown();
         return false;
     }
     // No window when headless.
     if (sf::RenderWindow* p_window = zv::DisplayManager::getInstance().getWindow()) {
-        p_window->setTitle(role);
         const int width = static_cast<int>(p_window->getSize().x) + WINDOW_GAP;
         p_window->setPosition(sf::Vector2i(column * width, 0));
     }
@@ -383,7 +384,7 @@ int main(int argc, char* argv[]) {
     if (role == "client") {
         // A fifth argument, from the host that started it, scripts the keys.
         if (argc > 4 && std::string(argv[4]) == "headless")
-            zv::Config::getInstance().setCommandLineSettings("headless:true,");
+            zv::Config::getInstance().setDisplay(zv::Display::HEADLESS);
         return runClient(argc > 2 ? argv[2] : "127.0.0.1", argc > 3 ? argv[3] : zv::DEFAULT_PORT,
                          argc > 4);
     }
