@@ -17,10 +17,14 @@
 namespace {
 
 constexpr const char* USAGE =
-    "Usage: zorvane-game [--no-sound] [--terminal] [--host PORT | --join HOST:PORT]\n"
+    "Usage: zorvane-game [--no-sound] [--terminal | --web [ADDRESS:]PORT]\n"
+    "                    [--host PORT | --join HOST:PORT]\n"
     "                    [--record FILE | --replay FILE [--headless]]\n"
     "  --no-sound        play without sound (the setting sound:off)\n"
     "  --terminal        play in this terminal (the setting display:terminal)\n"
+    "  --web [ADDRESS:]PORT  play in a web browser: the game serves its page on\n"
+    "                    PORT of ADDRESS (127.0.0.1 unless given; 0.0.0.0 for\n"
+    "                    every address); further pages watch\n"
     "  --host PORT       play with a partner who joins on PORT\n"
     "  --join HOST:PORT  join the partner who hosts on HOST and PORT\n"
     "  --record FILE     record this game into FILE\n"
@@ -61,6 +65,24 @@ bool readCoop(CoopOptions::Mode mode, const char* value, CoopOptions& coop) {
     return !port.empty() && port.find_first_not_of("0123456789") == std::string::npos;
 }
 
+// The settings of --web's value: a port, or an IPv4 address and a port.
+// False when either holds what they cannot (the configuration checks the
+// rest).
+bool readWeb(const char* value, std::string& settings) {
+    if (!value) return false;
+    std::string port = value;
+    const std::size_t colon = port.rfind(':');
+    if (colon != std::string::npos) {
+        const std::string address = port.substr(0, colon);
+        if (address.empty() || address.find_first_not_of("0123456789.") != std::string::npos)
+            return false;
+        settings += "web_address:" + address + ",";
+        port.erase(0, colon + 1);
+    }
+    settings += "display:web,web_port:" + port + ",";
+    return !port.empty() && port.find_first_not_of("0123456789") == std::string::npos;
+}
+
 // Each setting option wins over the configuration file's. Answers GO_ON, or
 // the exit code when the program should end here.
 int readOptions(int argc, char* argv[], Options& options) {
@@ -69,6 +91,12 @@ int readOptions(int argc, char* argv[], Options& options) {
             options.settings += "sound:off,";
         } else if (std::strcmp(argv[i], "--terminal") == 0) {
             options.settings += "display:terminal,";
+        } else if (std::strcmp(argv[i], "--web") == 0) {
+            if (!readWeb(i + 1 < argc ? argv[i + 1] : nullptr, options.settings)) {
+                std::fprintf(stderr, "zorvane-game: --web needs [ADDRESS:]PORT\n%s", USAGE);
+                return 2;
+            }
+            i++;
         } else if (std::strcmp(argv[i], "--record") == 0 || std::strcmp(argv[i], "--replay") == 0) {
             if (i + 1 == argc) return usageError("a file name must follow", argv[i]);
             std::string& file =

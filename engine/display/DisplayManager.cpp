@@ -7,6 +7,7 @@
 #include "engine/core/LogManager.h"
 #include "engine/core/Random.h"
 #include "engine/display/TerminalScreen.h"
+#include "engine/display/WebScreen.h"
 #include "engine/display/WindowScreen.h"
 #include "engine/text/Config.h"
 #include "engine/world/WorldGeometry.h"
@@ -51,8 +52,10 @@ int DisplayManager::startUp() {
         return 0;
     }
 
-    if (config.getTerminal()) {
+    if (config.getDisplay() == Display::TERMINAL) {
         screen = std::make_unique<TerminalScreen>();
+    } else if (config.getDisplay() == Display::WEB) {
+        screen = std::make_unique<WebScreen>();
     } else {
         auto window = std::make_unique<WindowScreen>();
         window->setBatched(batched);

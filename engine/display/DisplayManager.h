@@ -1,8 +1,8 @@
 #pragma once
 /// \class zv::DisplayManager
-/// Draws the character grid on its screen: a window (the default), or the
-/// terminal the program runs in (the setting display:terminal); none when
-/// headless. Positions given to the drawing operations are world positions
+/// Draws the character grid on its screen: a window (the default), the
+/// terminal the program runs in (the setting display:terminal), or web
+/// browsers (display:web: the program serves the page); none when headless. Positions given to the drawing operations are world positions
 /// in character cells ("spaces"); they are turned into view positions, then
 /// into the screen's own units. In a window, characters drawn during a frame
 /// are collected and reach the window in one draw call at the next swap, or
@@ -10,7 +10,7 @@
 /// (drawDirect), so the order of drawing always holds; glyphs are narrowed to
 /// fit their cells, so no neighbour's background cuts them. In a terminal,
 /// every character goes to the nearest cell and only the cells that changed
-/// are written at the swap.
+/// are written at the swap; so in a browser, where they go to every page.
 
 #include <memory>
 #include <string>

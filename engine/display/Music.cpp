@@ -6,6 +6,7 @@
 
 #include "engine/core/LogManager.h"
 #include "engine/core/Platform.h"
+#include "engine/display/SoundRelay.h"
 #include "engine/display/soundIsOn.h"
 
 namespace zv {
@@ -19,11 +20,15 @@ int Music::loadMusic(const std::string& filename) {
     if (!soundIsOn()) {
         // Silent, but a file that would not open still fails as it would.
         release();
-        return sf::InputSoundFile().openFromFile(filename) ? 0 : -1;
+        if (!sf::InputSoundFile().openFromFile(filename)) return -1;
+        file = filename;
+        return 0;
     }
     auto opened = std::make_unique<sf::Music>();
     if (!opened->openFromFile(filename)) return -1;
     stream = std::move(opened);
+    file = filename;
+    state = STOPPED;
     return 0;
 }
 
@@ -33,18 +38,21 @@ void Music::setLabel(std::string new_label) {
 
 void Music::play(bool loop) {
     LogManager::getInstance().writeLog(5, "Music::play(): Playing music.");
-    if (!stream) return;
+    changed(PLAYING, loop);
+    if (!stream || relayed) return;
     stream->play();
     stream->setLoop(loop);
 }
 
 void Music::stop() {
     LogManager::getInstance().writeLog(5, "Music::stop(): Stopping music.");
+    changed(STOPPED, looping);
     if (stream) stream->stop();
 }
 
 void Music::pause() {
     LogManager::getInstance().writeLog(5, "Music::pause(): Pausing music.");
+    changed(PAUSED, looping);
     if (stream) stream->pause();
 }
 
@@ -54,6 +62,24 @@ sf::SoundSource::Status Music::getStatus() const {
 
 void Music::release() {
     stream.reset();
+    file.clear();
+    state = STOPPED;
+}
+
+void Music::setRelayed(bool on) {
+    relayed = on;
+    if (!stream) return;
+    if (relayed && stream->getStatus() == sf::SoundSource::Playing) stream->pause();
+    if (!relayed && state == PLAYING) {
+        stream->play();
+        stream->setLoop(looping);
+    }
+}
+
+void Music::changed(State new_state, bool loop) {
+    state = new_state;
+    looping = loop;
+    if (SoundRelay* relay = getSoundRelay(); relay && !file.empty()) relay->musicChanged(*this);
 }
 
 } // namespace zv

@@ -3,6 +3,8 @@
 /// A piece of music streamed from its file while it plays, found by its label.
 /// Lives in its ResourceManager slot for the whole process: never copied.
 /// While sound is off (see soundIsOn()) it checks the file, then stays silent.
+/// A SoundRelay hears every call, and may take the piece over from the
+/// device (setRelayed()).
 
 #include <memory>
 #include <string>
@@ -25,6 +27,8 @@ class Music {
 
     void setLabel(std::string new_label);
     const std::string& getLabel() const { return label; }
+    /// The file last opened, or "".
+    const std::string& getFile() const { return file; }
 
     /// Resumes after pause(), starts from the beginning after stop().
     void play(bool loop = true);
@@ -33,14 +37,31 @@ class Music {
     /// Stopped while nothing plays, and always while sound is off.
     sf::SoundSource::Status getStatus() const;
 
+    /// What the game last asked of the piece (play, pause or stop), whether
+    /// or not the device plays it.
+    enum State { STOPPED, PLAYING, PAUSED };
+    State getState() const { return state; }
+    bool isLooping() const { return looping; }
+    /// On, the device leaves the piece to a SoundRelay, which plays it
+    /// elsewhere: a playing stream pauses. Off again, it plays on where it
+    /// was, if the game has it playing.
+    void setRelayed(bool on);
+
     /// Stops the stream and closes its file: silent from now on, until
     /// loaded again.
     void release();
 
   private:
     // Made only when sound is on: any SFML audio object opens the device.
+    // Tells the relay, if any, what the game asked.
+    void changed(State new_state, bool loop);
+
     std::unique_ptr<sf::Music> stream;
     std::string label = "[Undefined]";
+    std::string file;
+    State state = STOPPED;
+    bool looping = true;
+    bool relayed = false;
 };
 
 } // namespace zv

@@ -6,6 +6,7 @@
 
 #include "engine/core/LogManager.h"
 #include "engine/core/Platform.h"
+#include "engine/display/SoundRelay.h"
 #include "engine/display/soundIsOn.h"
 
 namespace zv {
@@ -19,12 +20,15 @@ int Sound::loadSound(const std::string& filename) {
     if (!soundIsOn()) {
         // Silent, but a file that would not load still fails as it would.
         release();
-        return sf::InputSoundFile().openFromFile(filename) ? 0 : -1;
+        if (!sf::InputSoundFile().openFromFile(filename)) return -1;
+        file = filename;
+        return 0;
     }
     auto loaded = std::make_unique<Voice>();
     if (!loaded->samples.loadFromFile(filename)) return -1;
     loaded->sound.setBuffer(loaded->samples);
     voice = std::move(loaded);
+    file = filename;
     return 0;
 }
 
@@ -34,12 +38,15 @@ void Sound::setLabel(std::string new_label) {
 
 void Sound::play(bool loop) {
     LogManager::getInstance().writeLog(5, "Sound::play(): Playing sound.");
+    SoundRelay* relay = getSoundRelay();
+    if (relay && !file.empty() && relay->playSound(file, loop)) return;
     if (!voice) return;
     voice->sound.play();
     voice->sound.setLoop(loop);
 }
 
 void Sound::stop() {
+    if (SoundRelay* relay = getSoundRelay(); relay && !file.empty()) relay->stopSound(file);
     if (voice) voice->sound.stop();
 }
 
@@ -49,6 +56,7 @@ sf::SoundSource::Status Sound::getStatus() const {
 
 void Sound::release() {
     voice.reset();
+    file.clear();
 }
 
 } // namespace zv

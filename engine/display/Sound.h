@@ -3,6 +3,7 @@
 /// A short sound effect, loaded wholly into memory and found by its label.
 /// Lives in its ResourceManager slot for the whole process: never copied.
 /// While sound is off (see soundIsOn()) it checks the file, then stays silent.
+/// While a SoundRelay is set, it plays what the relay does not.
 
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@ class Sound {
 
     void setLabel(std::string new_label);
     const std::string& getLabel() const { return label; }
+    /// The file last loaded, or "".
+    const std::string& getFile() const { return file; }
 
     /// From the start, or resumed if paused. Without loaded samples it is silent.
     void play(bool loop = false);
@@ -46,6 +49,7 @@ class Sound {
     };
     std::unique_ptr<Voice> voice;
     std::string label = "[Undefined]";
+    std::string file;
 };
 
 } // namespace zv

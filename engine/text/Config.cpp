@@ -116,14 +116,51 @@ std::string setOnOff(const char* key, const std::string& value, bool& setting) {
                   setting ? "on" : "off");
 }
 
-// "terminal" sets the flag, "window" clears it.
-std::string setDisplayWord(const char* key, const std::string& value, bool& terminal) {
-    if (value == "window" || value == "terminal") {
-        terminal = value == "terminal";
+// The words of the displays a setting can name; headless has its own.
+const char* displayWord(Display display) {
+    switch (display) {
+    case Display::TERMINAL:
+        return "terminal";
+    case Display::WEB:
+        return "web";
+    default:
+        return "window";
+    }
+}
+
+std::string setDisplayWord(const char* key, const std::string& value, Display& display) {
+    for (Display shown : {Display::WINDOW, Display::TERMINAL, Display::WEB}) {
+        if (value != displayWord(shown)) continue;
+        display = shown;
         return "";
     }
-    return format("loadConfig(): Warning! %s must be window or terminal, keeping %s", key,
-                  terminal ? "terminal" : "window");
+    return format("loadConfig(): Warning! %s must be window, terminal or web, keeping %s", key,
+                  displayWord(display));
+}
+
+// Four numbers of 0 to 255 between dots, as an IPv4 address is written.
+bool isIpv4Address(const std::string& value) {
+    int parts = 0;
+    std::size_t at = 0;
+    while (at <= value.size()) {
+        const std::size_t dot = std::min(value.find('.', at), value.size());
+        const std::string part = value.substr(at, dot - at);
+        if (part.empty() || part.size() > 3 ||
+            part.find_first_not_of("0123456789") != std::string::npos || std::stoi(part) > 255)
+            return false;
+        parts++;
+        at = dot + 1;
+    }
+    return parts == 4;
+}
+
+std::string setAddress(const char* key, const std::string& value, std::string& address) {
+    if (isIpv4Address(value)) {
+        address = value;
+        return "";
+    }
+    return format("loadConfig(): Warning! %s must be an IPv4 address, keeping %s", key,
+                  address.c_str());
 }
 
 std::string setColor(const char*, const std::string& value, Color& setting) {
@@ -228,8 +265,14 @@ template <typename Visit> void Config::forEachSetting(Visit visit) {
     visit("connect_timeout", setInRange<1, MAX_NETWORK_TIMEOUT>, connect_timeout);
     visit("hello_timeout", setInRange<1, MAX_NETWORK_TIMEOUT>, hello_timeout);
     visit("max_backlog", setInRange<0, MAX_MESSAGE_SIZE>, max_backlog);
-    visit("display", setDisplayWord, terminal);
+    visit("display", setDisplayWord, display_setting);
     visit("keyframe_steps", setInRange<1, MAX_KEYFRAME_STEPS>, keyframe_steps);
+    visit("web_address", setAddress, web_address);
+    visit("web_port", setInRange<0, 65535>, web_port);
+    visit("web_watchers", setInRange<0, MAX_WEB_WATCHERS>, web_watchers);
+    visit("web_connections", setInRange<1, MAX_WEB_CONNECTIONS>, web_connections);
+    visit("web_backlog", setInRange<1024, MAX_MESSAGE_SIZE>, web_backlog);
+    visit("web_timeout", setInRange<1, MAX_NETWORK_TIMEOUT>, web_timeout);
 }
 
 template <typename Check, typename Setting>
@@ -255,9 +298,9 @@ int Config::setInCode(const char* key, const std::string& value) {
 
 int Config::setDisplay(Display display) {
     if (display == Display::HEADLESS) return setInCode("headless", "true");
-    const char* word = display == Display::WINDOW     ? "window"
-                       : display == Display::TERMINAL ? "terminal"
-                                                      : nullptr;
+    const bool shown =
+        display == Display::WINDOW || display == Display::TERMINAL || display == Display::WEB;
+    const char* word = shown ? displayWord(display) : nullptr;
     // No display of the three: refused as the same number in the text is.
     if (!word) return setInCode("display", std::to_string(static_cast<int>(display)));
     if (setInCode("display", word) != 0) return -1;
@@ -278,7 +321,7 @@ int Config::setFrameTime(int milliseconds) {
 
 Display Config::getDisplay() const {
     if (headless) return Display::HEADLESS;
-    return terminal ? Display::TERMINAL : Display::WINDOW;
+    return display_setting;
 }
 
 void Config::printConfig() const {
@@ -306,8 +349,14 @@ void Config::printConfig() const {
     log.writeLog(1, "  Connect timeout: %d", connect_timeout);
     log.writeLog(1, "  Hello timeout: %d", hello_timeout);
     log.writeLog(1, "  Max backlog: %d", max_backlog);
-    log.writeLog(1, "  Display: %s", terminal ? "terminal" : "window");
+    log.writeLog(1, "  Display: %s", displayWord(display_setting));
     log.writeLog(1, "  Keyframe steps: %d", keyframe_steps);
+    log.writeLog(1, "  Web address: %s", web_address.c_str());
+    log.writeLog(1, "  Web port: %d", web_port);
+    log.writeLog(1, "  Web watchers: %d", web_watchers);
+    log.writeLog(1, "  Web connections: %d", web_connections);
+    log.writeLog(1, "  Web backlog: %d", web_backlog);
+    log.writeLog(1, "  Web timeout: %d", web_timeout);
     log.writeLog(1, "  Scene graph: simple");
     log.writeLog(1, "-----------------------------------");
 }

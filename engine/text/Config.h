@@ -56,11 +56,15 @@ constexpr int MAX_PATH_SEARCHES = 1000000;
 constexpr int MAX_NETWORK_TIMEOUT = 3600000;
 /// Steps between two full states of the world in a recording.
 constexpr int MAX_KEYFRAME_STEPS = 1000000;
+/// The most pages that may watch a game played in a browser, and the most
+/// connections its web server holds at once.
+constexpr int MAX_WEB_WATCHERS = 64;
+constexpr int MAX_WEB_CONNECTIONS = 256;
 
 /// Where the grid is drawn and input read: a window, the terminal the
-/// program runs in, or nowhere (headless: input comes only from a headless
-/// reader or a replay).
-enum class Display { WINDOW, TERMINAL, HEADLESS };
+/// program runs in, a web browser (the program serves the page), or nowhere
+/// (headless: input comes only from a headless reader or a replay).
+enum class Display { WINDOW, TERMINAL, HEADLESS, WEB };
 
 class Config {
   public:
@@ -86,7 +90,7 @@ class Config {
     int setNetworking(bool on);
     /// 0 to MAX_FRAME_TIME milliseconds a step; 0 never sleeps.
     int setFrameTime(int milliseconds);
-    /// HEADLESS when headless, else TERMINAL or WINDOW.
+    /// HEADLESS when headless, else WINDOW, TERMINAL or WEB.
     Display getDisplay() const;
 
     /// Writes the settings to the log.
@@ -118,9 +122,9 @@ class Config {
     bool getNetworking() const { return networking; }
     /// Whether sound plays, where a device allows: "sound:off" silences it.
     bool getSound() const { return sound; }
-    /// Where the grid is drawn and input read: the window, or the terminal
-    /// the program runs in ("display:terminal").
-    bool getTerminal() const { return terminal; }
+    /// Whether the grid is drawn in the terminal the program runs in
+    /// ("display:terminal").
+    bool getTerminal() const { return display_setting == Display::TERMINAL; }
     /// Longest network message accepted from a peer, in bytes, its 4-byte
     /// header included.
     int getMaxMessageSize() const { return max_message_size; }
@@ -140,6 +144,21 @@ class Config {
     /// Bytes a replication client may have waiting to go out before it is
     /// sent a fresh whole world instead of more changes.
     int getMaxBacklog() const { return max_backlog; }
+    /// Where the web display serves its page: an IPv4 address of this
+    /// machine (0.0.0.0: all of them) and a TCP port (0: any free one).
+    std::string getWebAddress() const { return web_address; }
+    int getWebPort() const { return web_port; }
+    /// Most pages watching beside the one that plays.
+    int getWebWatchers() const { return web_watchers; }
+    /// Most connections the web server holds at once, pages and file
+    /// requests together.
+    int getWebConnections() const { return web_connections; }
+    /// Bytes a page may have waiting to go out before it is sent the whole
+    /// screen afresh, once it has read them, instead of every change.
+    int getWebBacklog() const { return web_backlog; }
+    /// Milliseconds a connection may take to send its request, or a page to
+    /// read what was sent to it, before it is dropped.
+    int getWebTimeout() const { return web_timeout; }
 
     /// Every setting back to its built-in default (for tests and restarts).
     void reset();
@@ -196,8 +215,15 @@ class Config {
     int connect_timeout = 5000;
     int hello_timeout = 3000;
     int max_backlog = 65536;
-    bool terminal = false;
+    // WINDOW, TERMINAL or WEB: headless is a setting of its own.
+    Display display_setting = Display::WINDOW;
     int keyframe_steps = 300;
+    std::string web_address = "127.0.0.1";
+    int web_port = 8080;
+    int web_watchers = 8;
+    int web_connections = 32;
+    int web_backlog = 262144;
+    int web_timeout = 10000;
     std::vector<std::string> early_warnings;
 };
 

@@ -282,25 +282,29 @@ TEST_F(ConfigTest, SoundIsOnOrOff) {
     }
 }
 
-TEST_F(ConfigTest, DisplayIsWindowOrTerminal) {
+TEST_F(ConfigTest, DisplayIsWindowTerminalOrWeb) {
+    using zv::Display;
     struct Case {
         const char* text;
-        bool terminal;
+        Display display;
         const char* warning;
     };
     const Case cases[] = {
-        {"", false, nullptr},
-        {"display:terminal,", true, nullptr},
-        {"display:window,", false, nullptr},
-        {"display:tty,", false,
-         "loadConfig(): Warning! display must be window or terminal, keeping window"},
+        {"", Display::WINDOW, nullptr},
+        {"display:terminal,", Display::TERMINAL, nullptr},
+        {"display:window,", Display::WINDOW, nullptr},
+        {"display:web,", Display::WEB, nullptr},
+        {"display:tty,", Display::WINDOW,
+         "loadConfig(): Warning! display must be window, terminal or web, keeping window"},
+        {"display:web,headless:true,", Display::HEADLESS, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         LogCapture log;
         config.reset();
         config.loadConfig(std::string("frame_time:33,") + c.text);
-        EXPECT_EQ(config.getTerminal(), c.terminal);
+        EXPECT_EQ(config.getDisplay(), c.display);
+        EXPECT_EQ(config.getTerminal(), c.display == Display::TERMINAL);
         if (c.warning) {
             EXPECT_TRUE(log.contains(c.warning));
         }
@@ -408,6 +412,23 @@ TEST_F(ConfigTest, OutOfRangeOrNonNumericSettingsKeepTheirValue) {
          "loadConfig(): Warning! hello_timeout must be 1 to 3600000, keeping 3000"},
         {"max_backlog:-1,",
          "loadConfig(): Warning! max_backlog must be 0 to 16777216, keeping 65536"},
+        {"web_port:65536,", "loadConfig(): Warning! web_port must be 0 to 65535, keeping 8080"},
+        {"web_watchers:65,", "loadConfig(): Warning! web_watchers must be 0 to 64, keeping 8"},
+        {"web_connections:0,",
+         "loadConfig(): Warning! web_connections must be 1 to 256, keeping 32"},
+        {"web_backlog:1023,",
+         "loadConfig(): Warning! web_backlog must be 1024 to 16777216, keeping 262144"},
+        {"web_timeout:0,", "loadConfig(): Warning! web_timeout must be 1 to 3600000, keeping 10000"},
+        {"web_address:localhost,",
+         "loadConfig(): Warning! web_address must be an IPv4 address, keeping 127.0.0.1"},
+        {"web_address:256.0.0.1,",
+         "loadConfig(): Warning! web_address must be an IPv4 address, keeping 127.0.0.1"},
+        {"web_address:1.2.3,",
+         "loadConfig(): Warning! web_address must be an IPv4 address, keeping 127.0.0.1"},
+        {"web_address:1.2.3.4.,",
+         "loadConfig(): Warning! web_address must be an IPv4 address, keeping 127.0.0.1"},
+        {"web_address:1..3.4,",
+         "loadConfig(): Warning! web_address must be an IPv4 address, keeping 127.0.0.1"},
         // Control characters reach the log escaped.
         {"frame_time:\x01\x1b,",
          "loadConfig(): Warning! frame_time '\\x01\\x1b' is not a number, keeping 33"},
@@ -455,6 +476,22 @@ TEST_F(ConfigTest, EveryRangeIncludesItsEnds) {
     EXPECT_EQ(config.getFontScale(), 10.0f);
     EXPECT_EQ(config.getMaxMessageSize(), 16777216);
     EXPECT_EQ(config.getMaxPathSearches(), 1000000);
+    config.loadConfig("web_address:0.0.0.0,web_port:0,web_watchers:0,web_connections:1,"
+                      "web_backlog:1024,web_timeout:1,");
+    EXPECT_EQ(config.getWebAddress(), "0.0.0.0");
+    EXPECT_EQ(config.getWebPort(), 0);
+    EXPECT_EQ(config.getWebWatchers(), 0);
+    EXPECT_EQ(config.getWebConnections(), 1);
+    EXPECT_EQ(config.getWebBacklog(), 1024);
+    EXPECT_EQ(config.getWebTimeout(), 1);
+    config.loadConfig("web_address:255.255.255.255,web_port:65535,web_watchers:64,"
+                      "web_connections:256,web_backlog:16777216,web_timeout:3600000,");
+    EXPECT_EQ(config.getWebAddress(), "255.255.255.255");
+    EXPECT_EQ(config.getWebPort(), 65535);
+    EXPECT_EQ(config.getWebWatchers(), 64);
+    EXPECT_EQ(config.getWebConnections(), 256);
+    EXPECT_EQ(config.getWebBacklog(), 16777216);
+    EXPECT_EQ(config.getWebTimeout(), 3600000);
     EXPECT_TRUE(log.messages().empty());
 }
 
@@ -529,7 +566,8 @@ TEST_F(ConfigTest, TypedSettingsAreCheckedAsTheFilesValues) {
          nullptr},
         {"no display of the three", [](Config& c) { return c.setDisplay(static_cast<Display>(7)); },
          "display:7,", -1,
-         "loadConfig(): Warning! display must be window or terminal, keeping window"},
+         "loadConfig(): Warning! display must be window, terminal or web, keeping window"},
+        {"web", [](Config& c) { return c.setDisplay(Display::WEB); }, "display:web,", 0, nullptr},
         {"networking on", [](Config& c) { return c.setNetworking(true); }, "networking:true,", 0,
          nullptr},
         {"title", [](Config& c) { return c.setWindowTitle("Star"); }, "window_title:Star,", 0,
@@ -633,6 +671,12 @@ TEST_F(ConfigTest, PrintConfigWritesTheSettingsAtLevel1) {
         "  Max backlog: 65536",
         "  Display: window",
         "  Keyframe steps: 300",
+        "  Web address: 127.0.0.1",
+        "  Web port: 8080",
+        "  Web watchers: 8",
+        "  Web connections: 32",
+        "  Web backlog: 262144",
+        "  Web timeout: 10000",
         "  Scene graph: simple",
         "-----------------------------------",
     };
