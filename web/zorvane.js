@@ -217,6 +217,7 @@
       windowHeight: reader.u16(),
       fontScale: reader.u16() / 100,
       background: reader.rgb(),
+      sound: reader.u8() === 1,
     };
     codes = new Uint32Array(grid.columns * grid.rows).fill(BLANK);
     colors = new Uint32Array(grid.columns * grid.rows);
@@ -304,7 +305,8 @@
       statusLine.textContent = text;
       statusLine.className = "ended";
     } else if (role === PLAYER) {
-      const hint = audio && audio.state === "running" ? "" : " Press a key or click for sound.";
+      const silent = !grid.sound || (audio && audio.state === "running");
+      const hint = silent ? "" : " Press a key or click for sound.";
       statusLine.textContent = `You are playing; ${others}.${hint}`;
       statusLine.className = "player";
     } else {

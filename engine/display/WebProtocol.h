@@ -9,7 +9,8 @@
 /// The program sends:
 /// - HELLO once, first: version, columns (u16), rows (u16), the window's
 ///   width and height in pixels (u16 each: the cells' shape), the font scale
-///   in hundredths (u16) and the background (r, g, b).
+///   in hundredths (u16), the background (r, g, b) and whether the game
+///   plays sound (u8: 1, or 0 with sound:off).
 /// - ROLE when the page's part or the number watching changes: PLAYER or
 ///   WATCHER (u8), pages watching (u8).
 /// - FRAME when what the page shows changes: flags (u8), then the shake when

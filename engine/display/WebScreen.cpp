@@ -99,6 +99,7 @@ int WebScreen::open() {
     hello += static_cast<char>(background.r);
     hello += static_cast<char>(background.g);
     hello += static_cast<char>(background.b);
+    hello += static_cast<char>(config.getSound() ? 1 : 0);
 
     const int port = server.getPort();
     if (address != "0.0.0.0") {
@@ -366,6 +367,11 @@ void WebScreen::setPageAudio(bool on) {
         if (number >= 0 && music->getState() == Music::PLAYING)
             sendSound(web::PLAY, web::MUSIC, music->isLooping(), number);
     }
+}
+
+// With sound:off, the page is as silent as this machine.
+bool WebScreen::pageHearsSound() const {
+    return player != 0 && page_audio && Config::getInstance().getSound();
 }
 
 void WebScreen::sendSound(std::uint8_t call, std::uint8_t kind, bool loop, int file_number) {

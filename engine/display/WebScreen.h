@@ -70,7 +70,7 @@ class WebScreen : public Screen, public SoundRelay {
     void setPageAudio(bool on);
     void sendSound(std::uint8_t call, std::uint8_t kind, bool loop, int file_number);
     int soundNumber(const std::string& file);
-    bool pageHearsSound() const { return player != 0 && page_audio; }
+    bool pageHearsSound() const;
 
     bool opened = false;
     WebServer server;

@@ -1,0 +1,153 @@
+"""Starfall in a real browser, as a player and a friend meet it: the game
+serves its page (--web), Debian's Chromium opens it headless and is driven
+with real key and mouse events. The start screen appears in the page; P
+starts a game; a held key moves the ship and a click fires; a second page
+watches and its keys change nothing; closing the player's page and opening
+another hands play over; Q ends the game and then the program, with exit
+code 0, and the watching page says the game has ended.
+
+ZV_WEB_SCREENSHOT names a PNG to keep a picture of the page mid-game in.
+Run from the project root; exit code 77 when there is no chromium."""
+
+import os
+import re
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+
+from chromium import Browser, find_chromium  # noqa: E402
+from zorvane_game import Game  # noqa: E402
+
+SHIP = re.compile(r"<[=-]o[=-]>")
+START_SCREEN = "the last pilot of the outer rim"
+
+
+def fail(message, game):
+    print(f"browser_play: FAILED: {message}", file=sys.stderr)
+    print(game.tail(), file=sys.stderr)
+    sys.exit(1)
+
+
+def ship_column(page):
+    """Where the ship is in the page's grid: the column of its lowest row."""
+    rows = page.evaluate("zorvane.text()").split("\n")
+    for row in reversed(rows):
+        found = SHIP.search(row)
+        if found:
+            return found.start()
+    return None
+
+
+def shot_above_ship(page):
+    rows = page.evaluate("zorvane.text()").split("\n")
+    ship_rows = [i for i, row in enumerate(rows) if SHIP.search(row)]
+    if not ship_rows:
+        return False
+    # The ship's own '|' is two rows above its base; a shot flies higher.
+    return any("|" in row for row in rows[: ship_rows[-1] - 2])
+
+
+def hold(page, code, seconds):
+    page.key(code, "keyDown")
+    time.sleep(seconds)
+    page.key(code, "keyUp")
+
+
+def centre(page):
+    box = page.evaluate("(() => { const b = document.getElementById('screen')"
+                        ".getBoundingClientRect(); return [b.left + b.width / 2, b.top + b.height / 2]; })()")
+    return box
+
+
+def main():
+    if not find_chromium():
+        print("browser_play: no chromium on PATH: skipped")
+        return 77
+    game = Game("--no-sound")
+    try:
+        with Browser() as browser:
+            play(browser, game)
+    except Exception as error:  # the log says more than the trace alone
+        fail(repr(error), game)
+    finally:
+        game.stop()
+    print("browser_play: passed")
+    return 0
+
+
+def play(browser, game):
+    player = browser.new_page(game.url)
+    player.wait_for("window.zorvane && zorvane.role() === 0", what="the page to play")
+    # The splash first; any key skips it, and the start screen follows.
+    player.wait_for(f"zorvane.text().includes({START_SCREEN!r})", timeout=30,
+                    what="the start screen")
+    print("browser_play: the start screen appears in the page")
+
+    player.press("KeyP")
+    player.wait_for("zorvane.text().includes('Points')", what="a game to start")
+    player.wait_for("zorvane.text().match(/<[=-]o[=-]>/)", what="the ship")
+    print("browser_play: P starts a game")
+
+    before = ship_column(player)
+    hold(player, "KeyD", 0.6)
+    after = ship_column(player)
+    if before is None or after is None or after <= before:
+        fail(f"holding D moved the ship from {before} to {after}", game)
+    print(f"browser_play: a held key moves the ship (column {before} to {after})")
+
+    x, y = centre(player)
+    deadline = time.monotonic() + 10
+    while not shot_above_ship(player):
+        if time.monotonic() > deadline:
+            fail("a click fired no shot", game)
+        player.click(x, y)
+        time.sleep(0.1)
+    print("browser_play: a click fires")
+
+    if os.environ.get("ZV_WEB_SCREENSHOT"):
+        player.click(x, y)
+        time.sleep(0.15)
+        player.screenshot(os.environ["ZV_WEB_SCREENSHOT"])
+
+    watcher = browser.new_page(game.url)
+    watcher.wait_for("window.zorvane && zorvane.role() === 1", what="the second page to watch")
+    watcher.wait_for("zorvane.text().includes('Points')", what="the watcher to see the game")
+    player.wait_for("zorvane.watching() === 1", what="the player to see one page watch")
+    watcher.bring_to_front()
+    before = ship_column(watcher)
+    hold(watcher, "KeyA", 0.6)
+    after = ship_column(watcher)
+    if before != after:
+        fail(f"the watcher's A moved the ship from {before} to {after}", game)
+    print("browser_play: a second page watches, and its keys change nothing")
+
+    player.close()
+    game.wait_for_log("The player's page has gone")
+    successor = browser.new_page(game.url)
+    successor.wait_for("window.zorvane && zorvane.role() === 0", what="the new page to play")
+    if watcher.evaluate("zorvane.role()") != 1:
+        fail("the watcher stopped watching when the player left", game)
+    successor.wait_for("zorvane.text().match(/<[=-]o[=-]>/)", what="the ship in the new page")
+    before = ship_column(successor)
+    hold(successor, "KeyA", 0.6)
+    after = ship_column(successor)
+    if before is None or after is None or after >= before:
+        fail(f"the new player's A moved the ship from {before} to {after}", game)
+    print("browser_play: closing the player's page and opening another hands play over")
+
+    # Q gives the game up; the start screen comes back, where Q quits.
+    successor.press("KeyQ")
+    successor.wait_for(f"zorvane.text().includes({START_SCREEN!r})", timeout=30,
+                       what="the start screen after the game")
+    successor.press("KeyQ")
+    code = game.wait()
+    if code != 0:
+        fail(f"the game ended with {code}", game)
+    watcher.wait_for("document.getElementById('status').textContent.includes('The game has ended')",
+                     what="the watcher to hear the game has ended")
+    print("browser_play: Q ends the program with exit code 0, and the pages hear it")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
