@@ -10,7 +10,7 @@
 
 #include "engine/animation/ViewObject.h"
 #include "engine/core/LogManager.h"
-#include "engine/net/ReplicationClient.h"
+#include "engine/replication/ReplicationClient.h"
 #include "engine/world/WorldManager.h"
 
 namespace {

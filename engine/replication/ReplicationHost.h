@@ -29,7 +29,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/net/ReplicationMessage.h"
+#include "engine/replication/ReplicationMessage.h"
 #include "engine/world/Object.h"
 
 namespace zv {

@@ -1,4 +1,4 @@
-#include "engine/net/ReplicationHost.h"
+#include "engine/replication/ReplicationHost.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/net/ReplicationClient.h"
+#include "engine/replication/ReplicationClient.h"
 
 #include "engine/core/LogManager.h"
 #include "engine/display/EventKeyboard.h"

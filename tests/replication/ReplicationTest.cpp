@@ -10,11 +10,11 @@
 #include "engine/animation/ViewObject.h"
 #include "engine/display/EventKeyboard.h"
 #include "engine/display/InputManager.h"
-#include "engine/net/ReplicationClient.h"
-#include "engine/net/ReplicationHost.h"
+#include "engine/replication/ReplicationClient.h"
+#include "engine/replication/ReplicationHost.h"
 #include "engine/world/WorldManager.h"
 #include "net/NetFixture.h"
-#include "net/ReplicationFixture.h"
+#include "replication/ReplicationFixture.h"
 
 using namespace zv;
 using namespace zv::test::net;
