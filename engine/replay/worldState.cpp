@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/replay/StateHash.h"
+#include "engine/core/StateHash.h"
 #include "engine/text/KeyValueList.h"
 #include "engine/world/Object.h"
 #include "engine/world/WorldManager.h"
