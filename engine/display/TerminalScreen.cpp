@@ -12,7 +12,7 @@
 #include "engine/core/Platform.h"
 #include "engine/core/PlatformTerminal.h"
 #include "engine/display/DisplayManager.h"
-#include "engine/display/InputManager.h"
+#include "engine/display/InputSink.h"
 #include "engine/text/Config.h"
 
 namespace zv {
@@ -194,7 +194,7 @@ bool TerminalScreen::write(const std::string& bytes) {
     return false;
 }
 
-void TerminalScreen::readInput(InputManager& input) {
+void TerminalScreen::readInput(InputSink& input) {
     readBytes();
     TerminalEvent event;
     while (parser.next(event)) {
@@ -223,7 +223,7 @@ void TerminalScreen::readBytes() {
     if (!any) parser.flush();
 }
 
-void TerminalScreen::handleKey(const TerminalEvent& event, InputManager& input) {
+void TerminalScreen::handleKey(const TerminalEvent& event, InputSink& input) {
     // With the kitty protocol Ctrl-C arrives as a key, not as the signal.
     if (event.control && event.key == Keyboard::C && event.action != KEY_RELEASED) {
         platform::requestStop();
@@ -237,7 +237,7 @@ void TerminalScreen::handleKey(const TerminalEvent& event, InputManager& input) 
         input.deliverKey(event.key, KEY_PRESSED);
 }
 
-void TerminalScreen::handleMouse(const TerminalEvent& event, InputManager& input) {
+void TerminalScreen::handleMouse(const TerminalEvent& event, InputSink& input) {
     pointer = Vector(static_cast<float>(event.column - origin_left),
                      static_cast<float>(event.row - origin_top));
     const int index = buttonIndex(event.button);
@@ -250,7 +250,7 @@ void TerminalScreen::handleMouse(const TerminalEvent& event, InputManager& input
 }
 
 // What is down during this frame: buttons first, as from a window.
-void TerminalScreen::sendHeld(InputManager& input) const {
+void TerminalScreen::sendHeld(InputSink& input) const {
     for (MouseButton button : {Mouse::LEFT, Mouse::RIGHT, Mouse::MIDDLE})
         if (buttons_down[button]) input.deliverMouse(PRESSED, button, pointer);
     for (const HeldKeys::Held& down : keys.getHeld())

@@ -44,7 +44,7 @@ class TerminalScreen : public Screen {
     /// Writes the changes; while the terminal is too small, waits for a
     /// resize (or a stop request) instead.
     int show() override;
-    void readInput(InputManager& input) override;
+    void readInput(InputSink& input) override;
 
     TerminalScreen(const TerminalScreen&) = delete;
     TerminalScreen& operator=(const TerminalScreen&) = delete;
@@ -54,9 +54,9 @@ class TerminalScreen : public Screen {
     void waitUntilFits();
     bool write(const std::string& bytes);
     void readBytes();
-    void handleKey(const TerminalEvent& event, InputManager& input);
-    void handleMouse(const TerminalEvent& event, InputManager& input);
-    void sendHeld(InputManager& input) const;
+    void handleKey(const TerminalEvent& event, InputSink& input);
+    void handleMouse(const TerminalEvent& event, InputSink& input);
+    void sendHeld(InputSink& input) const;
 
     bool opened = false;
     TerminalFrame frame;

@@ -43,6 +43,14 @@ std::string recordedSettings(int seed) {
     return settings;
 }
 
+// The inputs the recording holds for the step; none past its end.
+StepInputs stepInputs(const ReplayReader& reader, int step) {
+    const std::vector<RecordedStep>& steps = reader.getSteps();
+    if (step >= static_cast<int>(steps.size())) return StepInputs();
+    const RecordedStep& recorded = steps[step];
+    return StepInputs{reader.getInputs().data() + recorded.first_input, recorded.input_count};
+}
+
 } // namespace
 
 Replay& Replay::getInstance() {
@@ -91,6 +99,7 @@ void Replay::begin(int seed) {
     begun = true;
     // The world has just started, empty.
     Object::restartIds();
+    attach();
     LogManager& log = LogManager::getInstance();
     if (isReplaying()) {
         if (reader.getEngineVersion() != ENGINE_VERSION)
@@ -109,45 +118,29 @@ void Replay::begin(int seed) {
     log.writeLog(1, "Replay::begin(): recording %s.", game_name.c_str());
 }
 
-void Replay::noteKey(int key, int action) {
-    writer.key(key, action);
-}
-
-void Replay::noteMouse(int action, int button, Vector position) {
-    writer.mouse(action, button, position);
-}
-
-void Replay::noteClose() {
-    writer.close();
-}
-
 void Replay::noteViewerStop() {
-    viewer_stopped = true;
+    input_player.stopByViewer();
 }
 
-void Replay::feedInput(InputManager& input) {
-    const std::vector<RecordedStep>& steps = reader.getSteps();
-    if (viewer_stopped || step >= static_cast<int>(steps.size())) return;
-    const RecordedStep& recorded = steps[step];
-    const std::vector<RecordedInput>& inputs = reader.getInputs();
-    for (uint32_t i = 0; i < recorded.input_count; i++) {
-        const RecordedInput& in = inputs[recorded.first_input + i];
-        switch (in.kind) {
-        case replay_format::KEY:
-            input.replayKey(Keyboard::Key(in.code), KeyboardAction(in.action));
-            break;
-        case replay_format::MOUSE:
-            input.replayMouse(MouseAction(in.action), MouseButton(in.code), in.position);
-            break;
-        case replay_format::CLOSE:
-            // A close ends the frame's input, as it did in the window.
-            GameManager::getInstance().setGameOver(true);
-            return;
-        default:
-            // The network's, taken by the network manager.
-            break;
-        }
+void Replay::attach() {
+    InputManager& input = InputManager::getInstance();
+    if (isRecording()) {
+        input.setTap(&recorder);
+        return;
     }
+    input_player.setViewer(input.getDevices());
+    input.setSource(&input_player);
+    cueStep();
+}
+
+void Replay::detach() {
+    InputManager& input = InputManager::getInstance();
+    input.setTap(nullptr);
+    input.setSource(nullptr);
+}
+
+void Replay::cueStep() {
+    input_player.cue(stepInputs(reader, step));
 }
 
 void Replay::noteNetworkEvent(int label, int sock_index, int bytes) {
@@ -192,6 +185,7 @@ void Replay::endStep() {
     }
     step++;
     network_next = 0;
+    if (isReplaying()) cueStep();
 }
 
 void Replay::compareStep(uint64_t hash) {
@@ -237,7 +231,7 @@ void Replay::end() {
         const int recorded = static_cast<int>(reader.getSteps().size());
         if (step == recorded && first_difference < 0) {
             finishReplay(0);
-        } else if (viewer_stopped) {
+        } else if (input_player.isStoppedByViewer()) {
             log.writeLog("Replay::end(): Note! Replay stopped at step %d of %d.", step, recorded);
             // Stopped before the report of a difference, it still differed.
             if (first_difference >= 0) exit_code = 1;
@@ -247,6 +241,7 @@ void Replay::end() {
             exit_code = 1;
         }
     }
+    detach();
     mode = Mode::OFF;
 }
 
@@ -273,6 +268,8 @@ void Replay::tell(const std::string& line) const {
 
 void Replay::reset() {
     if (writer.isOpen()) writer.finish(step);
+    if (begun) detach();
+    input_player.reset();
     stopWatchingRandomDraws();
     mode = Mode::OFF;
     game_name.clear();
@@ -283,7 +280,6 @@ void Replay::reset() {
     first_difference = -1;
     begun = false;
     finished = false;
-    viewer_stopped = false;
     exit_code = 0;
 }
 

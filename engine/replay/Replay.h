@@ -30,13 +30,12 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Vector.h"
+#include "engine/replay/ReplayInput.h"
 #include "engine/replay/ReplayReader.h"
+#include "engine/replay/ReplayRecorder.h"
 #include "engine/replay/ReplayWriter.h"
 
 namespace zv {
-
-class InputManager;
 
 /// Path-search expansions per step while recording or replaying.
 constexpr int REPLAY_PATH_EXPANSIONS = 2000;
@@ -69,16 +68,12 @@ class Replay {
     int getExitCode() const { return exit_code; }
 
     /// The game manager's start-up, once the generator is seeded with seed:
-    /// the recording's header is written.
+    /// the recording's header is written, and the recorder set as the
+    /// input manager's tap; or the recording's input becomes the input
+    /// manager's source.
     void begin(int seed);
-    /// Input as it reached the game, noted while recording.
-    void noteKey(int key, int action);
-    void noteMouse(int action, int button, Vector position);
-    void noteClose();
     /// The viewer closed the replay's window: not a difference.
     void noteViewerStop();
-    /// While replaying: sends the current step's recorded input.
-    void feedInput(InputManager& input);
     /// What the network told the game, noted while recording (see
     /// ReplayFormat.h): an event the network manager sent on its own, a
     /// call's answer (returned), a message taken.
@@ -94,7 +89,8 @@ class Replay {
     /// or compares it with the recorded one.
     void endStep();
     /// The game manager's shut-down, while the world still stands: closes
-    /// the recording, or gives the replay's verdict.
+    /// the recording, or gives the replay's verdict; the managers read and
+    /// tell only their own devices again.
     void end();
 
     /// Back to neither recording nor replaying (for tests).
@@ -108,6 +104,13 @@ class Replay {
 
     Replay() = default;
 
+    // Sets the recorder, or the recording's players, in the managers' hands.
+    void attach();
+    // Hands the managers back their own devices, untapped.
+    void detach();
+    // Hands the players the current step's recorded inputs.
+    void cueStep();
+
     // A replay's step: the hash, and the report once a difference is known.
     void compareStep(uint64_t hash);
     void reportDifferences(const Keyframe& keyframe);
@@ -119,6 +122,8 @@ class Replay {
     std::string game_name;
     ReplayWriter writer;
     ReplayReader reader;
+    ReplayRecorder recorder{writer};
+    ReplayInput input_player;
     bool fast = false;
     int keyframe_steps = 0;
     // Steps done in this session, across every run of the loop.
@@ -131,7 +136,6 @@ class Replay {
     // failed to start has nothing to judge.
     bool begun = false;
     bool finished = false;
-    bool viewer_stopped = false;
     int exit_code = 0;
 };
 

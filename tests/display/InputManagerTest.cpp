@@ -1,6 +1,6 @@
-// The input manager without a window: the key table, start-up, and how one
-// window event becomes an engine event. Real keys and clicks are checked in
-// tests/window.
+// The input manager without a window: start-up, and how one window event
+// becomes an engine event through the window's input and its key table.
+// Real keys and clicks are checked in tests/window.
 
 #include <memory>
 #include <string>
@@ -10,6 +10,7 @@
 #include "engine/core/GameManager.h"
 #include "engine/display/DisplayManager.h"
 #include "engine/display/InputManager.h"
+#include "engine/display/WindowInput.h"
 #include "engine/text/Config.h"
 #include "engine/world/WorldManager.h"
 #include "support/InputProbe.h"
@@ -77,7 +78,7 @@ TEST(InputKeyMapping, MappedKeysGetTheirEngineCodes) {
     for (const Run& run : runs)
         for (int i = 0; i < run.length; ++i, ++mapped) {
             const auto code = static_cast<sf::Keyboard::Key>(run.first + i);
-            EXPECT_EQ(InputManager::toEventKeyboard(keyOf(code)).getKey(), run.first_engine_key + i)
+            EXPECT_EQ(WindowInput::toEventKeyboard(keyOf(code)).getKey(), run.first_engine_key + i)
                 << "SFML key " << code;
         }
     EXPECT_EQ(mapped, 73);
@@ -102,19 +103,19 @@ TEST(InputKeyMapping, OtherKeysGetTheirCodePlus97) {
         static_cast<sf::Keyboard::Key>(sf::Keyboard::KeyCount),
     };
     for (sf::Keyboard::Key code : unmapped)
-        EXPECT_EQ(InputManager::toEventKeyboard(keyOf(code)).getKey(), code + 97)
+        EXPECT_EQ(WindowInput::toEventKeyboard(keyOf(code)).getKey(), code + 97)
             << "SFML key " << code;
-    EXPECT_EQ(InputManager::toEventKeyboard(keyOf(sf::Keyboard::LAlt)).getKey(), 136);
-    EXPECT_EQ(InputManager::toEventKeyboard(keyOf(sf::Keyboard::Unknown)).getKey(), 96);
+    EXPECT_EQ(WindowInput::toEventKeyboard(keyOf(sf::Keyboard::LAlt)).getKey(), 136);
+    EXPECT_EQ(WindowInput::toEventKeyboard(keyOf(sf::Keyboard::Unknown)).getKey(), 96);
 }
 
 TEST(InputKeyMapping, ToEventKeyboard_LogsKeyAsCharacterAndLeavesActionUndefined) {
     test::LogCapture log(15);
-    const EventKeyboard event = InputManager::toEventKeyboard(keyOf(sf::Keyboard::A));
+    const EventKeyboard event = WindowInput::toEventKeyboard(keyOf(sf::Keyboard::A));
     EXPECT_EQ(event.getType(), "zv-keyboard");
     EXPECT_EQ(event.getKey(), Keyboard::A);
     EXPECT_EQ(event.getKeyboardAction(), UNDEFINED_KEYBOARD_ACTION);
-    EXPECT_TRUE(log.contains("InputManager::toEventKeyboard(): Keyboard event '$' (0)"))
+    EXPECT_TRUE(log.contains("WindowInput::toEventKeyboard(): Keyboard event '$' (0)"))
         << log.text();
 }
 
@@ -216,7 +217,8 @@ TEST_F(InputManagerTest, DisplayWithoutWindow_WarnsAtStartUpAndEveryFrame) {
         2);
 }
 
-// One window event at a time, as getInput's poll loop hands them over.
+// One window event at a time, as the window's poll loop hands them over to
+// the input manager.
 class InputDispatchTest : public InputManagerTest {
   protected:
     void SetUp() override {
@@ -234,10 +236,11 @@ class InputDispatchTest : public InputManagerTest {
     }
 
     std::unique_ptr<test::InputProbe> probe;
+    WindowInput window;
 };
 
 TEST_F(InputDispatchTest, WindowClose_SetsGameOverAndStopsTheFrame) {
-    EXPECT_FALSE(input.handleEvent(eventOfType(sf::Event::Closed)));
+    EXPECT_FALSE(window.handleEvent(eventOfType(sf::Event::Closed), input));
     EXPECT_TRUE(GameManager::getInstance().getGameOver());
     EXPECT_TRUE(log.contains("InputManager::getInput(): Window close event. Setting game over."));
     EXPECT_TRUE(probe->keys.empty());
@@ -245,8 +248,8 @@ TEST_F(InputDispatchTest, WindowClose_SetsGameOverAndStopsTheFrame) {
 }
 
 TEST_F(InputDispatchTest, KeyPressAndRelease_DeliverEngineKeyWithAction) {
-    EXPECT_TRUE(input.handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::A)));
-    EXPECT_TRUE(input.handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::LAlt)));
+    EXPECT_TRUE(window.handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::A), input));
+    EXPECT_TRUE(window.handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::LAlt), input));
     ASSERT_EQ(probe->keys.size(), 2u);
     EXPECT_EQ(probe->keys[0].getKey(), 36);
     EXPECT_EQ(probe->keys[0].getKeyboardAction(), KEY_PRESSED);
@@ -257,7 +260,7 @@ TEST_F(InputDispatchTest, KeyPressAndRelease_DeliverEngineKeyWithAction) {
 }
 
 TEST_F(InputDispatchTest, MouseMove_DeliversCellWithoutButton) {
-    EXPECT_TRUE(input.handleEvent(mouseMoved(128, 160)));
+    EXPECT_TRUE(window.handleEvent(mouseMoved(128, 160), input));
     ASSERT_EQ(probe->mice.size(), 1u);
     EXPECT_EQ(probe->mice[0].getMouseAction(), MOVED);
     EXPECT_EQ(probe->mice[0].getMouseButton(), -1);
@@ -277,7 +280,7 @@ TEST_F(InputDispatchTest, ButtonPress_DeliversClickWithEngineButton) {
     };
     for (const auto& c : cases) {
         probe->clear();
-        EXPECT_TRUE(input.handleEvent(buttonPressed(c.sfml, 64, 96)));
+        EXPECT_TRUE(window.handleEvent(buttonPressed(c.sfml, 64, 96), input));
         ASSERT_EQ(probe->mice.size(), 1u) << "SFML button " << c.sfml;
         EXPECT_EQ(probe->mice[0].getMouseAction(), CLICKED);
         EXPECT_EQ(probe->mice[0].getMouseButton(), c.engine) << "SFML button " << c.sfml;
@@ -293,7 +296,7 @@ TEST_F(InputDispatchTest, OtherWindowEvents_AreIgnored) {
         sf::Event::MouseEntered,        sf::Event::MouseLeft,
     };
     for (sf::Event::EventType type : ignored)
-        EXPECT_TRUE(input.handleEvent(eventOfType(type))) << "event type " << type;
+        EXPECT_TRUE(window.handleEvent(eventOfType(type), input)) << "event type " << type;
     EXPECT_TRUE(probe->keys.empty());
     EXPECT_TRUE(probe->mice.empty());
     EXPECT_FALSE(GameManager::getInstance().getGameOver());

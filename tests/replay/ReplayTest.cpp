@@ -78,7 +78,7 @@ class Drifter : public zv::Object {
 };
 
 // The player's hands, by step: D held from 10 to 29, Q at LAST_STEP.
-void playerInput(zv::InputManager& input) {
+void playerInput(zv::InputSink& input) {
     const int step = GameManager::getInstance().getStepCount();
     if (step >= 10 && step < 30) input.deliverKey(zv::Keyboard::D, zv::KEY_HELD);
     if (step == LAST_STEP) input.deliverKey(zv::Keyboard::Q, zv::KEY_PRESSED);
