@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Version.h"
 #include "engine/display/InputManager.h"
+#include "engine/net/NetworkManager.h"
 #include "engine/replay/worldState.h"
 #include "engine/text/Config.h"
 #include "engine/text/toString.h"
@@ -52,6 +53,9 @@ StepInputs stepInputs(const ReplayReader& reader, int step) {
 }
 
 } // namespace
+
+Replay::Replay() : network_player(reader, NetworkManager::getInstance()) {
+}
 
 Replay& Replay::getInstance() {
     static Replay instance;
@@ -124,12 +128,15 @@ void Replay::noteViewerStop() {
 
 void Replay::attach() {
     InputManager& input = InputManager::getInstance();
+    NetworkManager& network = NetworkManager::getInstance();
     if (isRecording()) {
         input.setTap(&recorder);
+        network.setTap(&recorder);
         return;
     }
     input_player.setViewer(input.getDevices());
     input.setSource(&input_player);
+    network.setTransport(&network_player);
     cueStep();
 }
 
@@ -137,41 +144,15 @@ void Replay::detach() {
     InputManager& input = InputManager::getInstance();
     input.setTap(nullptr);
     input.setSource(nullptr);
+    NetworkManager& network = NetworkManager::getInstance();
+    network.setTap(nullptr);
+    network.setTransport(nullptr);
 }
 
 void Replay::cueStep() {
-    input_player.cue(stepInputs(reader, step));
-}
-
-void Replay::noteNetworkEvent(int label, int sock_index, int bytes) {
-    writer.networkEvent(label, sock_index, bytes);
-}
-
-int Replay::noteNetworkAnswer(int answer) {
-    writer.networkAnswer(answer);
-    return answer;
-}
-
-void Replay::noteReceived(int answer, const void* body) {
-    writer.received(answer, body);
-}
-
-const RecordedInput* Replay::nextNetworkRecord() {
-    const std::vector<RecordedStep>& steps = reader.getSteps();
-    if (!isReplaying() || step >= static_cast<int>(steps.size())) return nullptr;
-    const RecordedStep& recorded = steps[step];
-    const std::vector<RecordedInput>& inputs = reader.getInputs();
-    while (network_next < recorded.input_count) {
-        const RecordedInput& in = inputs[recorded.first_input + network_next++];
-        if (in.kind == replay_format::NET_EVENT || in.kind == replay_format::NET_ANSWER ||
-            in.kind == replay_format::RECEIVED)
-            return &in;
-    }
-    return nullptr;
-}
-
-std::string_view Replay::getReceivedBody(const RecordedInput& received) const {
-    return reader.getBody(received);
+    const StepInputs inputs = stepInputs(reader, step);
+    input_player.cue(inputs);
+    network_player.cue(inputs);
 }
 
 void Replay::endStep() {
@@ -184,7 +165,6 @@ void Replay::endStep() {
         if ((step + 1) % keyframe_steps == 0) writer.keyframe(step, describeWorld());
     }
     step++;
-    network_next = 0;
     if (isReplaying()) cueStep();
 }
 
@@ -247,6 +227,7 @@ void Replay::end() {
 
 void Replay::finishReplay(int code) {
     finished = true;
+    network_player.finish();
     exit_code = code;
     GameManager::getInstance().setGameOver(true);
     if (code != 0) return;
@@ -270,13 +251,13 @@ void Replay::reset() {
     if (writer.isOpen()) writer.finish(step);
     if (begun) detach();
     input_player.reset();
+    network_player.reset();
     stopWatchingRandomDraws();
     mode = Mode::OFF;
     game_name.clear();
     fast = false;
     keyframe_steps = 0;
     step = 0;
-    network_next = 0;
     first_difference = -1;
     begun = false;
     finished = false;

@@ -28,11 +28,11 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "engine/replay/ReplayInput.h"
 #include "engine/replay/ReplayReader.h"
 #include "engine/replay/ReplayRecorder.h"
+#include "engine/replay/ReplayTransport.h"
 #include "engine/replay/ReplayWriter.h"
 
 namespace zv {
@@ -68,23 +68,12 @@ class Replay {
     int getExitCode() const { return exit_code; }
 
     /// The game manager's start-up, once the generator is seeded with seed:
-    /// the recording's header is written, and the recorder set as the
-    /// input manager's tap; or the recording's input becomes the input
-    /// manager's source.
+    /// the recording's header is written, and the recorder becomes the input
+    /// and network managers' tap; or the recording's input becomes the input
+    /// manager's source, and its network the network manager's transport.
     void begin(int seed);
     /// The viewer closed the replay's window: not a difference.
     void noteViewerStop();
-    /// What the network told the game, noted while recording (see
-    /// ReplayFormat.h): an event the network manager sent on its own, a
-    /// call's answer (returned), a message taken.
-    void noteNetworkEvent(int label, int sock_index, int bytes);
-    int noteNetworkAnswer(int answer);
-    void noteReceived(int answer, const void* body);
-    /// While replaying: the current step's next network record, in the
-    /// order they were noted, or null when the step has no more.
-    const RecordedInput* nextNetworkRecord();
-    /// The body of a RECEIVED record.
-    std::string_view getReceivedBody(const RecordedInput& received) const;
     /// After each step of the loop: hashes the world and writes the hash,
     /// or compares it with the recorded one.
     void endStep();
@@ -102,7 +91,7 @@ class Replay {
   private:
     enum class Mode { OFF, RECORDING, REPLAYING };
 
-    Replay() = default;
+    Replay();
 
     // Sets the recorder, or the recording's players, in the managers' hands.
     void attach();
@@ -124,12 +113,11 @@ class Replay {
     ReplayReader reader;
     ReplayRecorder recorder{writer};
     ReplayInput input_player;
+    ReplayTransport network_player;
     bool fast = false;
     int keyframe_steps = 0;
     // Steps done in this session, across every run of the loop.
     int step = 0;
-    // The next of the current step's inputs to look at for a network record.
-    uint32_t network_next = 0;
     // The first step whose hash differed, or -1.
     int first_difference = -1;
     // Whether the engine started and begin() ran: a session whose engine

@@ -16,4 +16,16 @@ void ReplayRecorder::deliverClose() {
     writer.close();
 }
 
+void ReplayRecorder::noteEvent(int label, int sock_index, int bytes) {
+    writer.networkEvent(label, sock_index, bytes);
+}
+
+void ReplayRecorder::noteAnswer(int answer) {
+    writer.networkAnswer(answer);
+}
+
+void ReplayRecorder::noteReceived(int answer, const void* body) {
+    writer.received(answer, body);
+}
+
 } // namespace zv
