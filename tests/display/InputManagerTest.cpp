@@ -4,12 +4,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/GameManager.h"
 #include "engine/display/DisplayManager.h"
 #include "engine/display/InputManager.h"
+#include "engine/display/InputSink.h"
+#include "engine/display/InputSource.h"
 #include "engine/display/WindowInput.h"
 #include "engine/text/Config.h"
 #include "engine/world/WorldManager.h"
@@ -157,6 +160,9 @@ class InputManagerTest : public ::testing::Test {
         Config::getInstance().loadConfig("headless:true,");
     }
     void TearDown() override {
+        input.setSource(nullptr);
+        input.setTap(nullptr);
+        input.setHeadlessReader(nullptr);
         if (input.isStarted()) input.shutDown();
         if (display.isStarted()) display.shutDown();
         GameManager::getInstance().setGameOver(false);
@@ -300,6 +306,71 @@ TEST_F(InputDispatchTest, OtherWindowEvents_AreIgnored) {
     EXPECT_TRUE(probe->keys.empty());
     EXPECT_TRUE(probe->mice.empty());
     EXPECT_FALSE(GameManager::getInstance().getGameOver());
+}
+
+// A test's scripted input: one frame of Q, a click and the window's close.
+class Script : public InputSource {
+  public:
+    void readInput(InputSink& sink) override {
+        sink.deliverKey(Keyboard::Q, KEY_PRESSED);
+        sink.deliverMouse(CLICKED, Mouse::LEFT, Vector(3, 4));
+        sink.deliverClose();
+    }
+};
+
+// A tap that writes down each input it sees, and how many events the probe
+// had heard by then.
+class TapLog : public InputSink {
+  public:
+    explicit TapLog(const test::InputProbe& new_probe) : probe(new_probe) {}
+
+    void deliverKey(Keyboard::Key key, KeyboardAction action) override {
+        note("key " + std::to_string(key) + " " + std::to_string(action));
+    }
+    void deliverMouse(MouseAction action, MouseButton button, Vector position) override {
+        note("mouse " + std::to_string(action) + " " + std::to_string(button) + " at " +
+             std::to_string(static_cast<int>(position.getX())) + "," +
+             std::to_string(static_cast<int>(position.getY())));
+    }
+    void deliverClose() override { note("close"); }
+
+    std::vector<std::string> seen;
+
+  private:
+    void note(const std::string& what) {
+        seen.push_back(what + " after " + std::to_string(probe.keys.size() + probe.mice.size()) +
+                       " events");
+    }
+    const test::InputProbe& probe;
+};
+
+TEST_F(InputDispatchTest, ASourceSetIsReadInsteadOfTheDevices_AndTheTapSeesEachInputFirst) {
+    input.setHeadlessReader([](InputSink& devices) { devices.deliverKey(Keyboard::A, KEY_HELD); });
+    Script script;
+    TapLog tap(*probe);
+    input.setSource(&script);
+    input.setTap(&tap);
+
+    input.getInput();
+    ASSERT_EQ(probe->keys.size(), 1u);
+    EXPECT_EQ(probe->keys[0].getKey(), Keyboard::Q);
+    EXPECT_EQ(probe->keys[0].getKeyboardAction(), KEY_PRESSED);
+    ASSERT_EQ(probe->mice.size(), 1u);
+    EXPECT_EQ(probe->mice[0].getMouseAction(), CLICKED);
+    EXPECT_EQ(probe->mice[0].getMousePosition(), Vector(3, 4));
+    EXPECT_TRUE(GameManager::getInstance().getGameOver());
+    EXPECT_TRUE(log.contains("InputManager::getInput(): Window close event. Setting game over."));
+    const std::vector<std::string> seen = {
+        "key 52 0 after 0 events", "mouse 0 0 at 3,4 after 1 events", "close after 2 events"};
+    EXPECT_EQ(tap.seen, seen);
+
+    // Unset, the devices are read again: here the headless reader.
+    input.setSource(nullptr);
+    probe->clear();
+    input.getInput();
+    ASSERT_EQ(probe->keys.size(), 1u);
+    EXPECT_EQ(probe->keys[0].getKey(), Keyboard::A);
+    EXPECT_EQ(probe->keys[0].getKeyboardAction(), KEY_HELD);
 }
 
 } // namespace
