@@ -146,8 +146,15 @@ TEST_F(NetworkTransportTest, EveryCallReachesTheTransport_AndTheTapSeesWhatTheGa
     EXPECT_EQ(0, network.close(0));
     EXPECT_EQ(zv::CLOSE, probe.heard.back().label);
     const std::vector<std::string> seen = {
-        "answer 0",    "answer 4242",      "event 0 0 0", "answer 0", "answer 9",
-        "event 3 0 9", "received 5 hello", "answer 0",    "answer 0",
+        "answer 0",         // setServer
+        "answer 4242",      // getServerPort
+        "event 0 0 0",      // the first frame's ACCEPT
+        "answer 0",         //   and the frame's answer
+        "answer 9",         // isData
+        "event 3 0 9",      // the second frame's DATA
+        "received 5 hello", //   the handler's receive
+        "answer 0",         //   the handler's send
+        "answer 0",         //   and the frame's answer
     };
     EXPECT_EQ(seen, tap.seen);
 
