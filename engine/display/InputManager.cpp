@@ -5,6 +5,7 @@
 #include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
 #include "engine/display/DisplayManager.h"
+#include "engine/display/Screen.h"
 #include "engine/text/Config.h"
 
 namespace zv {
@@ -62,6 +63,8 @@ int InputManager::startUp() {
                          "null window! Cannot disable keyboard repeat.");
         }
     }
+    // Nothing is down in a new session.
+    state = InputState();
     Manager::startUp();
     log.writeLog(5, "InputManager::startUp(): successfully started.");
     return 0;
@@ -74,13 +77,12 @@ void InputManager::shutDown() {
 }
 
 void InputManager::getInput() {
-    InputSource* from = source ? source : getDevices();
-    if (!from) {
+    if (InputSource* from = source ? source : getDevices())
+        from->readInput(*this);
+    else
         LogManager::getInstance().writeLog(
             "InputManager::getInput(): DisplayManager unexpectedly returned null window!");
-        return;
-    }
-    from->readInput(*this);
+    state.endFrame();
 }
 
 void InputManager::setSource(InputSource* new_source) {
@@ -115,14 +117,17 @@ void InputManager::deliverClose() {
     GameManager::getInstance().setGameOver(true);
 }
 
-void InputManager::send(const EventKeyboard& keyboard) const {
+// The state before the event: a receiver that asks sees the event it is handed.
+void InputManager::send(const EventKeyboard& keyboard) {
     if (tap) tap->deliverKey(keyboard.getKey(), keyboard.getKeyboardAction());
+    state.note(keyboard);
     onEvent(&keyboard);
 }
 
-void InputManager::send(const EventMouse& mouse) const {
+void InputManager::send(const EventMouse& mouse) {
     if (tap)
         tap->deliverMouse(mouse.getMouseAction(), mouse.getMouseButton(), mouse.getMousePosition());
+    state.note(mouse);
     onEvent(&mouse);
 }
 

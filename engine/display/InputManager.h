@@ -11,6 +11,11 @@
 /// engine's key codes, mouse positions in character cells of the window.
 /// A tap, when set, sees every input just before it becomes an event: a
 /// recording is written there.
+///
+/// Beside the events, it answers what is down now: isKeyDown(),
+/// isButtonDown() and getMousePosition() follow the events it sends (see
+/// InputState), so they answer alike on every screen, headless and while
+/// replaying.
 
 #include <string>
 
@@ -19,6 +24,7 @@
 #include "engine/display/EventMouse.h"
 #include "engine/display/HeadlessInput.h"
 #include "engine/display/InputSink.h"
+#include "engine/display/InputState.h"
 
 namespace zv {
 
@@ -38,6 +44,15 @@ class InputManager : public Manager, public InputSink {
 
     /// Sends this frame's keyboard and mouse events: what the source reads.
     void getInput();
+
+    /// Whether the key is down, as the keyboard events sent so far say.
+    bool isKeyDown(Keyboard::Key key) const { return state.isKeyDown(key); }
+    /// Whether the button is down, as the mouse events sent so far say.
+    bool isButtonDown(Mouse::Button button) const { return state.isButtonDown(button); }
+    /// The pointer, in character cells of the window, as the last mouse
+    /// event put it.
+    Vector getMousePosition() const { return state.getMousePosition(); }
+
     /// Reads source instead of the devices from the next frame on; null:
     /// the devices again. Not owned.
     void setSource(InputSource* new_source);
@@ -66,13 +81,14 @@ class InputManager : public Manager, public InputSink {
     InputManager();
     ~InputManager() override;
 
-    // Every event passes here: the tap sees it first.
-    void send(const EventKeyboard& keyboard) const;
-    void send(const EventMouse& mouse) const;
+    // Every event passes here: the tap sees it first, then the state.
+    void send(const EventKeyboard& keyboard);
+    void send(const EventMouse& mouse);
 
     HeadlessInput headless;
     InputSource* source = nullptr;
     InputSink* tap = nullptr;
+    InputState state;
 };
 
 } // namespace zv

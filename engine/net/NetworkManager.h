@@ -40,7 +40,7 @@
 
 #include "engine/core/Manager.h"
 // MESSAGE_HEADER_BYTES, the header in front of every message.
-#include "engine/net/Inbox.h"
+#include "engine/net/EventNetwork.h"
 
 namespace zv {
 

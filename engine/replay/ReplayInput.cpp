@@ -52,7 +52,9 @@ void ReplayInput::readInput(InputSink& sink) {
         viewer->readInput(close_only);
     }
     if (stopped_by_viewer) return;
-    for (const RecordedInput& in : step) {
+    StepInputs inputs = step;
+    RecordedInput in{};
+    while (inputs.next(in)) {
         switch (in.kind) {
         case replay_format::KEY:
             sink.deliverKey(Keyboard::Key(in.code), KeyboardAction(in.action));

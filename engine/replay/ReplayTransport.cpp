@@ -16,7 +16,6 @@ ReplayTransport::ReplayTransport(const ReplayReader& new_reader, NetworkManager&
 
 void ReplayTransport::cue(StepInputs inputs) {
     step = inputs;
-    step_next = 0;
 }
 
 void ReplayTransport::finish() {
@@ -98,12 +97,10 @@ void ReplayTransport::close(int) {
 }
 
 const RecordedInput* ReplayTransport::next() {
-    while (step_next < step.count) {
-        const RecordedInput& in = step.first[step_next++];
-        if (in.kind == replay_format::NET_EVENT || in.kind == replay_format::NET_ANSWER ||
-            in.kind == replay_format::RECEIVED)
-            return &in;
-    }
+    while (step.next(record))
+        if (record.kind == replay_format::NET_EVENT || record.kind == replay_format::NET_ANSWER ||
+            record.kind == replay_format::RECEIVED)
+            return &record;
     return nullptr;
 }
 

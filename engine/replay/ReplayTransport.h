@@ -9,7 +9,6 @@
 /// no peer. A call the recording has no answer for at its place means the
 /// game has left the recording: it answers -1 with a warning.
 
-#include <cstdint>
 #include <string>
 
 #include "engine/net/NetworkTransport.h"
@@ -61,9 +60,9 @@ class ReplayTransport : public NetworkTransport {
 
     const ReplayReader& reader;
     NetworkManager& network;
+    // The step's records not yet looked at, and the last one handed out.
     StepInputs step;
-    // The next of the step's records to look at.
-    uint32_t step_next = 0;
+    RecordedInput record{};
     int connections = 0;
     // Whether the recorded setServer() succeeded (and no closeServer() came).
     bool listening = false;
