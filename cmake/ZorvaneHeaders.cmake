@@ -56,6 +56,7 @@ set(ZV_INTERNAL_HEADERS
   # The sprite file readers; a game loads sprites through the ResourceManager.
   engine/resources/SpriteFile.h
   engine/text/readInt.h
+  engine/replay/recordedSettings.h
   engine/replay/worldState.h
   ${ZV_INSTALLED_INTERNAL_HEADERS}
 )
