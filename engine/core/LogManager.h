@@ -2,7 +2,8 @@
 /// \class zv::LogManager
 /// The engine's one log file. Every line starts with the local time and the
 /// game loop's step count. Before start-up and after shut-down lines go to
-/// standard error, so nothing written is ever lost. Each line reaches the file
+/// standard error, so nothing written is ever lost (while the terminal
+/// display draws, they wait until it gives the terminal back). Each line reaches the file
 /// as soon as it is written, so a crash or a kill keeps everything before it.
 /// Control characters in a message are written escaped ("\x01"; a tab stays),
 /// so every message stays one line of text.

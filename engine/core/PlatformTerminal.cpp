@@ -105,9 +105,14 @@ void releaseOutput() {
         close(saved_error);
         saved_error = -1;
     }
+    // At most what the pipe held: a library still writing cannot keep this going.
     char buffer[4096];
-    for (ssize_t got; !lost && (got = read(captured, buffer, sizeof buffer)) > 0;)
+    ssize_t got = 0;
+    for (int shown = 0; shown < CAPTURE_PIPE_BYTES && !lost; shown += static_cast<int>(got)) {
+        got = read(captured, buffer, sizeof buffer);
+        if (got <= 0) break;
         writeAll(STDERR_FILENO, buffer, static_cast<std::size_t>(got), true);
+    }
     close(captured);
     captured = -1;
 }
