@@ -222,6 +222,7 @@ void Config::loadConfig(std::string config) {
     read("max_backlog", setInRange<0, MAX_MESSAGE_SIZE>, max_backlog);
     read("display", setDisplay, terminal);
     read("keyframe_steps", setInRange<1, MAX_KEYFRAME_STEPS>, keyframe_steps);
+    read("reload_sprites", setBool, reload_sprites);
 
     keepCharactersWithinPixels();
     keepCharacterSizeRenderable();
