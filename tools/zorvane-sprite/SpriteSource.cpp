@@ -1,0 +1,31 @@
+#include "tools/zorvane-sprite/SpriteSource.h"
+
+#include <fstream>
+
+#include "engine/resources/XpFile.h"
+
+namespace zv::tool {
+
+namespace {
+
+// At most the first line's bytes that tell the kinds apart.
+std::string firstBytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string start(10, '\0');
+    in.read(start.data(), static_cast<std::streamsize>(start.size()));
+    start.resize(static_cast<std::size_t>(in.gcount()));
+    return start;
+}
+
+} // namespace
+
+bool isXpFile(const std::string& file) {
+    return looksLikeXp(firstBytes(file));
+}
+
+bool isSectionedFile(const std::string& file) {
+    const std::string start = firstBytes(file);
+    return start.compare(0, 9, "<HEADER>\n") == 0 || start.compare(0, 10, "<HEADER>\r\n") == 0;
+}
+
+} // namespace zv::tool
