@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameManager.h"
+#include "engine/core/LogManager.h"
 #include "engine/display/DisplayManager.h"
 #include "engine/display/EventKeyboard.h"
 #include "engine/resources/ResourceManager.h"
@@ -152,6 +153,8 @@ int showSprites(const std::vector<std::string>& files, std::ostream& err) {
         "window_horizontal_chars:" +
         std::to_string(columns) + ",window_vertical_chars:" + std::to_string(rows) + ",");
 
+    // The game manager opens the log anew, with the settings above.
+    LogManager::getInstance().shutDown();
     GameManager& game = GameManager::getInstance();
     if (game.startUp() != 0) {
         game.shutDown();

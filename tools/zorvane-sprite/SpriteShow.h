@@ -15,7 +15,8 @@
 namespace zv::tool {
 
 /// Exit code 0 after q; 1 when a file does not load (its problems are
-/// printed as check prints them) or the terminal cannot be used.
+/// printed as check prints them) or the terminal cannot be used. Expects the
+/// log started, and stops it for the engine's own start-up.
 int showSprites(const std::vector<std::string>& files, std::ostream& err);
 
 } // namespace zv::tool

@@ -96,7 +96,7 @@ int main(int argc, char* argv[]) {
     if (command != "check" && command != "show")
         return usageError("unknown command '" + command + "'");
     if (args.empty()) return usageError(command + " needs at least one file");
-    if (command == "show") return zv::tool::showSprites(args, std::cerr);
     startQuietLog();
+    if (command == "show") return zv::tool::showSprites(args, std::cerr);
     return zv::tool::checkSprites(args, std::cout);
 }
