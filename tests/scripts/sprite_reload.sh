@@ -13,34 +13,17 @@ source tests/scripts/support/scratch.bash
 
 GAME="$(cd "${ZV_BUILD_DIR:-build}" && pwd)/zorvane-game"
 ROOT="$PWD"
-SERVER="zv-sprite-reload-$$"
-tm() { tmux -L "$SERVER" "$@"; }
-trap 'tm kill-server 2>/dev/null || true; cleanup' EXIT
+PANE=game
+source tests/scripts/support/tmux.bash
 
 step() { echo "$TEST_NAME: $*"; }
-screen() { tm capture-pane -p -t game; }
-shows() { screen | grep -qF -- "$1"; }
-# Polls for at most the given seconds.
-wait_for() {
-  local seconds=$1
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
-keys() { tm send-keys -t game "$@"; }
 hero() { printf '2\n5\n3\n6\ncyan\n%s\n%s\n%s\n%s\n%s\n%s\n' "$@" >"$WORK/sprites/hero-spr.txt"; }
 
 cp -r "$ROOT/sprites" "$WORK/sprites"
 ln -s "$ROOT/sounds" "$WORK/sounds"
 # The first wave holds its fire at this seed, so the hero lives until Q.
 printf 'random_seed:144107,\nreload_sprites:true,\n' >"$WORK/zv-config.txt"
-tm -f /dev/null new-session -d -s game -c "$WORK" -x 80 -y 24 \
-  "env -i HOME='$WORK' PATH='$PATH' TERM=tmux-256color ALSOFT_DRIVERS=null PS1='$ ' bash --norc --noprofile"
-tm set -g status off
-wait_for 5 shows '$' || fail "no shell prompt"
+open_pane 80 24
 
 # Starts the game with the options given, past the splash into a game.
 play() {

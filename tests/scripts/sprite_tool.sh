@@ -116,37 +116,28 @@ expect 0 "zorvane-sprite: 2 files checked, no problems"
 
 command -v tmux >/dev/null || { echo "$TEST_NAME: no tmux, show not tried"; exit 0; }
 step "show: in a terminal under tmux"
-SERVER="zv-sprite-show-$$"
-tm() { tmux -L "$SERVER" "$@"; }
-trap 'tm kill-server 2>/dev/null || true; cleanup' EXIT
+PANE=show
+source "$ROOT/tests/scripts/support/tmux.bash"
 cp "$ROOT/sprites/hero-spr.txt" hero.txt
-tm new-session -d -s show -x 90 -y 28 -c "$WORK"
-pane() { tm capture-pane -p -t show; }
-shows() { pane | grep -qF -- "$1"; }
-wait_for() {
-  local deadline=$((SECONDS + 10))
-  until shows "$1"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "the pane never showed '$1':$(printf '\n')$(pane)"
-    sleep 0.1
-  done
-}
-tm send-keys -t show "'$TOOL' show hero.txt '$ROOT/sprites/boss-spr.txt'; echo exit=\$?" Enter
-wait_for "hero.txt (1 of 2)"
-wait_for "/|\\"
-wait_for "5 x 3  slowdown 6  cyan"
-wait_for "n: next   p: previous   q: quit"
-tm send-keys -t show n
-wait_for "boss-spr.txt (2 of 2)"
+open_pane 90 28
+wait_shows() { wait_for 10 shows "$1" || fail "the pane never showed '$1':$(printf '\n')$(screen)"; }
+keys "'$TOOL' show hero.txt '$ROOT/sprites/boss-spr.txt'; echo exit=\$?" Enter
+wait_shows "hero.txt (1 of 2)"
+wait_shows "/|\\"
+wait_shows "5 x 3  slowdown 6  cyan"
+wait_shows "n: next   p: previous   q: quit"
+keys n
+wait_shows "boss-spr.txt (2 of 2)"
 # The backdrop's dots show through the boss's transparent blanks.
-wait_for "..._/===\\_..."
-tm send-keys -t show p
-wait_for "hero.txt (1 of 2)"
+wait_shows "..._/===\\_..."
+keys p
+wait_shows "hero.txt (1 of 2)"
 # Saved while shown: the new frames show.
 printf '1\n5\n3\n6\nyellow\n \\o/ \n  |  \n / \\ \n' >hero.txt
-wait_for "\\o/"
-wait_for "frame 1/1  5 x 3  slowdown 6  yellow"
-tm send-keys -t show q
-wait_for "exit=0"
+wait_shows "\\o/"
+wait_shows "frame 1/1  5 x 3  slowdown 6  yellow"
+keys q
+wait_shows "exit=0"
 
 step "show: a broken file is not shown"
 run show no-break.txt
