@@ -83,6 +83,7 @@ class SpriteStage : public Object {
         setSprite(files[static_cast<std::size_t>(current)]);
         // Whole cells for any size: a frame is centred on its position.
         const Sprite* sprite = getAnimation().getSprite();
+        if (!sprite) return;
         const DisplayManager& display = DisplayManager::getInstance();
         const float x = static_cast<float>(display.getHorizontal() / 2) +
                         (sprite->getWidth() % 2 == 0 ? 0.5f : 0.0f);
