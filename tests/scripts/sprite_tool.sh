@@ -38,6 +38,8 @@ printf '<HEADER>\nframes 1\nwidth 1\nheight 1\ncolour red\n</HEADER>\n<BODY>\nx\
 printf '2\n3\n1\n0\nred\nab\n\n' >stripped.txt
 printf '1\n1\n1\n0\nred\nx' >no-break.txt
 printf '\x1f\x8b\x08\x00' >cut.xp
+# A pipe would keep a reader waiting for ever.
+mkfifo pipe.txt
 cases=(
   "1|simple-faults.txt|simple-faults.txt:4:1: slowdown must be a number from 0 up, not '-1'
 simple-faults.txt:5:1: unknown color 'Red': use black, red, green, yellow, blue, magenta, cyan or white
@@ -51,6 +53,7 @@ zorvane-sprite: 1 file checked, no problems, 1 warning"
   "0|stripped.txt|zorvane-sprite: 1 file checked, no problems, 2 short rows completed with blanks"
   "1|no-break.txt|no-break.txt:6:2: the file ends without a line break after this row"
   "1|missing.txt|missing.txt: cannot open the file"
+  "1|pipe.txt|pipe.txt: cannot open the file"
   "1|cut.xp|cut.xp: the packed data ends early"
 )
 for entry in "${cases[@]}"; do

@@ -2,14 +2,17 @@
 
 #include <fstream>
 
+#include "engine/core/Platform.h"
 #include "engine/resources/XpFile.h"
 
 namespace zv::tool {
 
 namespace {
 
-// At most the first line's bytes that tell the kinds apart.
+// At most the first line's bytes that tell the kinds apart; none of a file
+// that is no regular file (opening a pipe would wait for its writer).
 std::string firstBytes(const std::string& file) {
+    if (platform::isIrregularFile(file)) return "";
     std::ifstream in(file, std::ios::binary);
     std::string start(10, '\0');
     in.read(start.data(), static_cast<std::streamsize>(start.size()));
