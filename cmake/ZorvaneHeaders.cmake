@@ -36,12 +36,15 @@ set(ZV_INTERNAL_HEADERS
   engine/core/Platform.h
   engine/core/PlatformAudio.h
   engine/core/PlatformSockets.h
+  engine/core/PlatformFileWatch.h
   engine/core/PlatformTerminal.h
   # The screens the display manager draws on, and their parts.
   engine/display/CharacterBatch.h
   engine/display/HeldKeys.h
   engine/display/Screen.h
   engine/display/SfmlMessages.h
+  engine/display/TerminalCapabilities.h
+  engine/display/TerminalCapture.h
   engine/display/TerminalFrame.h
   engine/display/TerminalInput.h
   engine/display/TerminalScreen.h
@@ -57,6 +60,9 @@ set(ZV_INTERNAL_HEADERS
   engine/effects/SplashZorvane.h
   # The sprite file readers; a game loads sprites through the ResourceManager.
   engine/resources/SpriteFile.h
+  engine/resources/SpriteReloader.h
+  engine/resources/TerminalEcho.h
+  engine/resources/XpFile.h
   engine/text/readInt.h
   engine/replay/recordedSettings.h
   engine/replay/worldState.h

@@ -64,6 +64,7 @@
 
 // Sprites, sounds and music under labels.
 #include "engine/resources/ResourceManager.h"
+#include "engine/resources/SpriteReport.h"
 
 // Particles and the splash screen.
 #include "engine/effects/Firework.h"

@@ -16,6 +16,7 @@
 #include "engine/replay/ReplayTransport.h"
 #include "engine/replay/recordedSettings.h"
 #include "engine/replay/worldState.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/text/Config.h"
 #include "engine/world/Object.h"
 #include "engine/world/WorldManager.h"
@@ -100,6 +101,8 @@ int Replay::play(const std::string& path, const std::string& game, bool headless
 void Replay::begin(int seed) {
     if (mode == Mode::OFF) return;
     begun = true;
+    // What is recorded must not depend on files edited meanwhile.
+    ResourceManager::getInstance().stopReloading();
     // The world has just started, empty.
     Object::restartIds();
     attach();

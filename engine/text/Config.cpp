@@ -230,6 +230,7 @@ template <typename Visit> void Config::forEachSetting(Visit visit) {
     visit("max_backlog", setInRange<0, MAX_MESSAGE_SIZE>, max_backlog);
     visit("display", setDisplayWord, terminal);
     visit("keyframe_steps", setInRange<1, MAX_KEYFRAME_STEPS>, keyframe_steps);
+    visit("reload_sprites", setBool, reload_sprites);
 }
 
 template <typename Check, typename Setting>

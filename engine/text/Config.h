@@ -140,6 +140,9 @@ class Config {
     /// Bytes a replication client may have waiting to go out before it is
     /// sent a fresh whole world instead of more changes.
     int getMaxBacklog() const { return max_backlog; }
+    /// Whether sprite files edited while the game runs are read again
+    /// between frames; never while recording or replaying.
+    bool getReloadSprites() const { return reload_sprites; }
 
     /// Every setting back to its built-in default (for tests and restarts).
     void reset();
@@ -198,6 +201,7 @@ class Config {
     int max_backlog = 65536;
     bool terminal = false;
     int keyframe_steps = 300;
+    bool reload_sprites = false;
     std::vector<std::string> early_warnings;
 };
 

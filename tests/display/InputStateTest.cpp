@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 
 #include "engine/core/LogManager.h"
 #include "engine/core/Platform.h"
+#include "engine/core/PlatformTerminal.h"
 #include "engine/display/DisplayManager.h"
 #include "engine/display/InputManager.h"
 #include "engine/text/Config.h"
@@ -221,9 +223,9 @@ std::string actionsOf(const test::InputProbe& probe, Mouse::Button button) {
         [](const EventMouse& e) { return mouseWord(e.getMouseAction()); });
 }
 
+// Past the display's capture of standard output, as the display itself writes.
 void writeToTerminal(const char* text) {
-    std::fputs(text, stdout);
-    std::fflush(stdout);
+    platform::writeTerminal(text, std::strlen(text));
 }
 
 // The child: the engine on the terminal, reading what the parent types in
