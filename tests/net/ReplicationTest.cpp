@@ -477,6 +477,44 @@ TEST_F(HostTest, SilentPeer_IsClosedAfterTheHelloTime) {
     EXPECT_TRUE(p_host->getClients().empty());
 }
 
+// Whether the other end has closed the connection, without waiting.
+bool closedNow(const Peer& peer) {
+    pollfd watch{peer.sock, POLLIN, 0};
+    char byte;
+    return poll(&watch, 1, 0) == 1 && recv(peer.sock, &byte, 1, MSG_DONTWAIT) <= 0;
+}
+
+// Strangers who connect, say nothing, and connect again whenever closed.
+class LockOutTest : public HostTest, public testing::WithParamInterface<int> {};
+
+TEST_P(LockOutTest, StrangersReconnectingInSilence_KeepNoPartnerOut) {
+    ReplicationHost* p_host = newHost(port, 1);
+    std::vector<std::unique_ptr<Peer>> strangers;
+    for (int i = 0; i < GetParam(); i++)
+        strangers.push_back(std::make_unique<Peer>(std::stoi(port)));
+    int reconnects = 0;
+    int steps = 0;
+    const auto strangersStep = [&] {
+        for (std::unique_ptr<Peer>& stranger : strangers)
+            if (closedNow(*stranger)) {
+                stranger = std::make_unique<Peer>(std::stoi(port));
+                reconnects++;
+            }
+        return ++steps;
+    };
+    // Past the hello time (100 ms, 34 steps): the first of them were closed and came back.
+    stepUntil([&] { return strangersStep() == 50; });
+    EXPECT_GT(reconnects, 0);
+
+    Peer partner(std::stoi(port));
+    partner.write(hello());
+    stepUntil([&] { return !p_host->getClients().empty() || strangersStep() == 100; });
+    EXPECT_EQ(1u, p_host->getClients().size()) << "the strangers kept the partner out";
+}
+
+// Fewer strangers than the greeting pool holds, and more.
+INSTANTIATE_TEST_SUITE_P(Strangers, LockOutTest, testing::Values(2, 4, 12));
+
 using ClientTest = HostTest;
 
 // The client's own steps, as the game loop sends them.
