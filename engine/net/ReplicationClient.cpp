@@ -171,6 +171,10 @@ void ReplicationClient::apply(std::string_view head) {
         leave(REFUSED, why);
         return;
     }
+    if (kind == "bye" && state == JOINED) {
+        leave(HOST_LEFT, "the host closed the game");
+        return;
+    }
     if (state != JOINED || (kind != "delta" && kind != "world")) return;
     in.integer("step", host_step);
     // The parts of one whole world share its step; another step begins anew.

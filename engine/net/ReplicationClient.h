@@ -7,7 +7,9 @@
 /// attribute text, and run no game logic here: they never collide and do
 /// not move by themselves, the host's next message moves them. Keyboard
 /// and mouse events go to the host while joined; named effects from the
-/// host are handed to the game's effect handler.
+/// host are handed to the game's effect handler. A host that ends its game
+/// says so, and the client leaves at once; one that vanishes is gone when
+/// its connection closes or falls silent.
 ///
 /// The host is outside input, so what it can make this side do is bounded
 /// whatever it sends: at most MAX_MIRRORS mirrors at once (further
@@ -97,7 +99,7 @@ class ReplicationClient : public Object {
     Object* create(int id, std::string_view text);
     void change(Object* p_mirror, std::string_view text);
     void effect(std::string_view text);
-    // The host said no: the client leaves at once.
+    // The host said no, or ended its game: the client leaves at once.
     void leave(State new_state, std::string why);
     void dropMirrors();
     void forward(const Event* p_e);

@@ -60,6 +60,14 @@ ReplicationHost::ReplicationHost(std::string game, int max_clients)
     registerInterest(NETWORK_EVENT);
 }
 
+ReplicationHost::~ReplicationHost() {
+    // Said now, the clients need not wait for a silence to know.
+    const std::string bye = "kind:bye,\n";
+    for (int i = 0; i < static_cast<int>(clients.size()); i++)
+        if (clients[i].state == ClientState::PLAYING)
+            NetworkManager::getInstance().send(i, bye.data(), static_cast<int>(bye.size()));
+}
+
 int ReplicationHost::listen(std::string port, std::string address) {
     NetworkManager& network = NetworkManager::getInstance();
     // The players, the pool of those greeting, and one more: a newcomer is

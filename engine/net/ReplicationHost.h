@@ -20,7 +20,8 @@
 /// client reach the objects the game says that client controls, as if the
 /// host's own input had made them; those objects leave the world when
 /// their client leaves. A client that sends something malformed is
-/// closed; the game plays on.
+/// closed; the game plays on. When the host leaves the world (the game
+/// ends), it tells every client, which then leave at once.
 ///
 /// An object in the world like any other (invisible, never collides); the
 /// world owns it. Every object but particles, itself and those opted out
@@ -52,6 +53,8 @@ class ReplicationHost : public Object {
     /// game names what clients must be playing; max_clients is how many
     /// may join at once.
     explicit ReplicationHost(std::string game, int max_clients = 1);
+    /// Tells every client that the game is over.
+    ~ReplicationHost() override;
 
     /// Starts listening ("0": the system picks the port, see getPort()).
     /// 0, or -1 when the NetworkManager refuses.

@@ -318,6 +318,47 @@ TEST_F(ReplicationTest, HostKilledMidGame_ClientDropsItsMirrorsAndSaysSo) {
     EXPECT_TRUE(WorldManager::getInstance().objectsOfType("Rock").isEmpty());
 }
 
+TEST_F(ReplicationTest, HostThatQuits_IsSeenGoneWithinAFewSteps) {
+    fork([this] {
+        newHost(port);
+        new Scene;
+        // Ends its game, as Q does, once the client says so.
+        new Stepper([this](int) {
+            pollfd said{go_pipe[0], POLLIN, 0};
+            return poll(&said, 1, 0) == 1;
+        });
+        GameManager::getInstance().run();
+        return 0;
+    });
+    startEngine(log.path(), config);
+    ReplicationClient* p_client = nullptr;
+    int quit_at = -1;
+    int left_at = -1;
+    new Stepper([&](int step) {
+        // The host may not be listening yet: try again until it answers.
+        if (!p_client || p_client->getState() == ReplicationClient::FAILED) {
+            if (p_client) WorldManager::getInstance().markForDelete(p_client);
+            p_client = newClient(port);
+        }
+        if (quit_at < 0 && p_client->getMirrorCount() > 5) {
+            go();
+            // Once it has ended, all it said is on its way.
+            EXPECT_EQ(0, waitForChild());
+            quit_at = step;
+        }
+        if (quit_at >= 0 && p_client->getState() == ReplicationClient::HOST_LEFT) left_at = step;
+        return left_at >= 0;
+    });
+    GameManager::getInstance().run();
+
+    ASSERT_GE(quit_at, 0) << "the client never joined";
+    ASSERT_GE(left_at, 0) << "the client never saw the host go";
+    // A few frames, not the seconds of silence that tell of a host that vanished.
+    EXPECT_LE(left_at - quit_at, 3);
+    EXPECT_EQ("the host closed the game", p_client->getReason());
+    EXPECT_EQ(0, p_client->getMirrorCount());
+}
+
 TEST_F(ReplicationTest, ClientOfAnotherVersion_IsRefusedWithTheReason) {
     fork(
         [this] {
