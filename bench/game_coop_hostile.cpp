@@ -36,6 +36,8 @@
 #include "engine/core/EventStep.h"
 #include "engine/core/GameManager.h"
 #include "engine/core/Platform.h"
+#include "engine/net/ReplicationClient.h"
+#include "engine/world/WorldManager.h"
 #include "game/GameStart.h"
 #include "game/loadResources.h"
 #include "tests/support/LoopbackPort.h"
@@ -111,6 +113,8 @@ struct Figures {
     long rss_kb = 0;
     long peak_kb = 0;
     double cpu_s = 0;
+    // The last step of the host's the joined side applied.
+    int host_step = -1;
 };
 
 // Counts the joined side's frames and presses Q once its time is up.
@@ -167,6 +171,9 @@ void startJoinedSide(const std::string& port, int seconds, bool window, const st
     auto* p_meter = new Meter(seconds, figures);
     zv::GameManager::getInstance().run();
     figures.q_ms = nowMs() - p_meter->pressed_at;
+    for (zv::Object* p_o : zv::WorldManager::getInstance().getAllObjects())
+        if (p_o->getType() == "ReplicationClient")
+            figures.host_step = static_cast<zv::ReplicationClient*>(p_o)->getHostStep();
     figures.rss_kb = statusKilobytes("VmRSS:");
     figures.peak_kb = statusKilobytes("VmHWM:");
     rusage usage{};
@@ -175,7 +182,8 @@ void startJoinedSide(const std::string& port, int seconds, bool window, const st
                     (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     std::ofstream(report) << figures.frames << " " << figures.longest_frame_ms << " "
                           << figures.ran_ms << " " << figures.q_ms << " " << figures.rss_kb << " "
-                          << figures.peak_kb << " " << figures.cpu_s << "\n";
+                          << figures.peak_kb << " " << figures.cpu_s << " " << figures.host_step
+                          << "\n";
     _exit(0);
 }
 
@@ -238,8 +246,9 @@ void measure(const Flood& flood, int seconds, bool window) {
     close(listener);
     Figures f;
     std::ifstream in(report);
-    const bool reported = static_cast<bool>(in >> f.frames >> f.longest_frame_ms >> f.ran_ms >>
-                                            f.q_ms >> f.rss_kb >> f.peak_kb >> f.cpu_s);
+    const bool reported =
+        static_cast<bool>(in >> f.frames >> f.longest_frame_ms >> f.ran_ms >> f.q_ms >> f.rss_kb >>
+                          f.peak_kb >> f.cpu_s >> f.host_step);
     unlink(report);
     std::printf("%-9s %5d/step: ", flood.kind.c_str(), flood.count);
     if (!survived || !reported) {
@@ -248,10 +257,10 @@ void measure(const Flood& flood, int seconds, bool window) {
         return;
     }
     std::printf("%5.1f frames/s, longest frame %4lld ms, RSS %5ld MB (peak %5ld MB), "
-                "CPU %5.2f s in %.1f s, Q ended it in %lld ms\n",
+                "CPU %5.2f s in %.1f s, host step %d seen, Q ended it in %lld ms\n",
                 f.frames * 1000.0 / std::max<int64_t>(1, f.ran_ms),
                 static_cast<long long>(f.longest_frame_ms), f.rss_kb / 1024, f.peak_kb / 1024,
-                f.cpu_s, f.ran_ms / 1000.0, static_cast<long long>(f.q_ms));
+                f.cpu_s, f.ran_ms / 1000.0, f.host_step, static_cast<long long>(f.q_ms));
     std::fflush(stdout);
 }
 
