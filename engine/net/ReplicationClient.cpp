@@ -162,6 +162,10 @@ void ReplicationClient::apply(std::string_view head) {
     std::string kind;
     in.text("kind", kind);
     if (kind == "welcome") {
+        int number = 0;
+        in.integer("client", number);
+        LogManager::getInstance().writeLog("ReplicationClient: joined the host as client %d.",
+                                           number);
         setState(JOINED);
         return;
     }

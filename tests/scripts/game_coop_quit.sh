@@ -58,9 +58,7 @@ done
 ZORVANE_CONFIG="$WORK/join.txt" ZORVANE_LOG="$WORK/join.log" \
   "$GAME" --no-sound --join "127.0.0.1:$PORT" 2>"$WORK/join-stderr.txt" &
 JOIN_PID=$!
-wait_for_line "$WORK/host.log" "ReplicationHost::greet(): client"
-# The welcome is on its way; the joined side takes it in its next frame.
-sleep 0.5
+wait_for_line "$WORK/join.log" "ReplicationClient: joined the host as client"
 echo "game_coop_quit: the partner joined"
 
 xdotool key --window "$window" q
