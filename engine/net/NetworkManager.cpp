@@ -45,6 +45,8 @@ int NetworkManager::startUp() {
 void NetworkManager::shutDown() {
     while (getNumConnections() > 0)
         close(0);
+    // The transport set for the session served it to its end.
+    setTransport(nullptr);
     Manager::shutDown();
     log().writeLog(5, "NetworkManager::shutDown(): successfully stopped.");
 }

@@ -60,7 +60,7 @@ class NetworkManager : public Manager {
     /// Started by the GameManager when the configuration turns networking on.
     int startUp() override;
     /// Closes every connection (each announced with index 0), keeps the
-    /// listening socket.
+    /// listening socket; the sockets are the transport again.
     void shutDown() override;
     /// Accepts "zv-network", "zv-custom-network", "zv-keyboard-network" and
     /// "zv-mouse-network".
@@ -132,7 +132,8 @@ class NetworkManager : public Manager {
     int getQueuedBytes(int sock_index) const;
 
     /// Closes the connection and sends CLOSE; later connections move down
-    /// one index. 0, or -1 when sock_index is out of range.
+    /// one index. What waits in its queue is handed to the socket first, as
+    /// far as it takes it at once. 0, or -1 when sock_index is out of range.
     int close(int sock_index);
 
     /// For transports: announces an event that peers or the system caused
@@ -140,7 +141,7 @@ class NetworkManager : public Manager {
     /// tap sees first.
     void deliver(int label, int sock_index, int bytes) const;
     /// Where the connections go from now on: null, the sockets. Set it while
-    /// no connection is open; not owned.
+    /// no connection is open; it serves until shutDown(). Not owned.
     void setTransport(NetworkTransport* new_transport);
     /// Shows tap what the network tells the game; null: no tap. Not owned.
     void setTap(NetworkTap* new_tap);

@@ -59,7 +59,8 @@ class NetworkTransport {
     /// NetworkManager::getNumConnections().
     virtual int connectionCount() const = 0;
     /// Closes a connection the game asked to close (the index is in range),
-    /// unannounced.
+    /// unannounced; what waits to go out on it leaves first, as far as it can
+    /// at once.
     virtual void close(int sock_index) = 0;
 };
 

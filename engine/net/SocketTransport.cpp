@@ -264,6 +264,10 @@ int SocketTransport::connectionCount() const {
 }
 
 void SocketTransport::close(int sock_index) {
+    // What waits to go out leaves first, as far as the socket takes it now:
+    // a last message sent just before still reaches the peer.
+    Connection& connection = connections[sock_index];
+    if (connection.connecting_to.empty() && !connection.broken) flush(connection);
     release(sock_index);
 }
 

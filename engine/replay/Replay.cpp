@@ -146,9 +146,11 @@ void Replay::detach() {
     InputManager& input = InputManager::getInstance();
     input.setTap(nullptr);
     input.setSource(nullptr);
-    NetworkManager& network = NetworkManager::getInstance();
-    network.setTap(nullptr);
-    network.setTransport(nullptr);
+    NetworkManager::getInstance().setTap(nullptr);
+    // The replayed connections stay until the network manager shuts down,
+    // which hands its work back to the sockets: the game's farewells on
+    // them go nowhere.
+    network_player->finish();
 }
 
 void Replay::drawMarker() const {
@@ -294,7 +296,10 @@ void Replay::tell(const std::string& line) const {
 
 void Replay::reset() {
     if (writer.isOpen()) writer.finish();
-    if (begun) detach();
+    if (begun) {
+        detach();
+        NetworkManager::getInstance().setTransport(nullptr);
+    }
     input_player->reset();
     network_player->reset();
     stopWatchingRandomDraws();

@@ -92,8 +92,10 @@ class Replay {
     /// or compares it with the recorded one.
     void endStep();
     /// The game manager's shut-down, while the world still stands: closes
-    /// the recording, or gives the replay's verdict to the log; the managers
-    /// read and tell only their own devices again.
+    /// the recording, or gives the replay's verdict to the log; the input
+    /// manager reads its devices again, and the replayed connections stay
+    /// until the network manager shuts down, taking the game's farewells
+    /// nowhere.
     void end();
     /// Once the display has given the terminal back: the verdict of the
     /// replay that ran, in one line on standard output (the steps compared,
@@ -114,7 +116,7 @@ class Replay {
 
     // Sets the recorder, or the recording's players, in the managers' hands.
     void attach();
-    // Hands the managers back their own devices, untapped.
+    // Hands the input manager back its devices, and both managers untapped.
     void detach();
 
     // A replay's step: the hash, and the report once a difference is known.

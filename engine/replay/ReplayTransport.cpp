@@ -71,7 +71,9 @@ int ReplayTransport::serveOne(int) {
 }
 
 int ReplayTransport::send(int, const void*, int) {
-    // The peers are gone: nothing goes out, and the answer is the recorded one.
+    // The peers are gone: nothing goes out, and the answer is the recorded
+    // one, or once the replay is over a farewell's.
+    if (finished) return 0;
     return untilAnswer("send");
 }
 

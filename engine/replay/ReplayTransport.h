@@ -27,7 +27,8 @@ class ReplayTransport : public NetworkTransport {
 
     /// The records of the step about to be played.
     void cue(StepInputs inputs);
-    /// The recording is played out: a call it holds no answer for is the
+    /// The recording is played out, or the replay over: what is sent goes
+    /// nowhere (0), and a call the recording holds no answer for is the
     /// game's farewell, answered -1 without a warning.
     void finish();
     /// No step, no connection, not listening.
