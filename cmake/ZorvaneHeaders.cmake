@@ -15,7 +15,6 @@
 # std::unique_ptr), as DisplayManager holds its Screen:
 #   WorldManager.h (scene_graph) -> SceneGraph.h -> IndexedObjectList.h, SpatialIndex.h
 #   PathFind.h (nodes, open, p_occupancy) -> NodeTable.h, OpenList.h, OccupancyGrid.h
-#   NetworkManager.h (Connection::inbox) -> Inbox.h
 #   ReplicationHost.h, ReplicationClient.h (messages, records, REPLICATION_VERSION)
 #       -> ReplicationMessage.h
 #   Replay.h (writer, reader) -> ReplayWriter.h, ReplayReader.h -> ReplayFormat.h
@@ -26,8 +25,7 @@ set(ZV_INSTALLED_INTERNAL_HEADERS
   engine/paths/NodeTable.h
   engine/paths/OccupancyGrid.h
   engine/paths/OpenList.h
-  engine/net/Inbox.h
-  engine/net/ReplicationMessage.h
+  engine/replication/ReplicationMessage.h
   engine/replay/ReplayFormat.h
   engine/replay/ReplayReader.h
   engine/replay/ReplayWriter.h
@@ -38,25 +36,42 @@ set(ZV_INTERNAL_HEADERS
   engine/core/Platform.h
   engine/core/PlatformAudio.h
   engine/core/PlatformSockets.h
+  engine/core/PlatformFileWatch.h
   engine/core/PlatformTerminal.h
   # The screens the display manager draws on, and their parts.
   engine/display/CharacterBatch.h
   engine/display/HeldKeys.h
   engine/display/Screen.h
   engine/display/SfmlMessages.h
+  engine/display/TerminalCapabilities.h
+  engine/display/TerminalCapture.h
   engine/display/TerminalFrame.h
   engine/display/TerminalInput.h
   engine/display/TerminalScreen.h
   engine/display/TouchedPixels.h
+  engine/display/WindowInput.h
   engine/display/WindowScreen.h
   engine/display/soundIsOn.h
+  # The sockets the network manager's connections go through, and their inboxes.
+  engine/net/Inbox.h
+  engine/net/SocketTransport.h
   # The splash screen's objects; a game shows it through SplashScreen.h.
   engine/effects/Splash.h
   engine/effects/SplashZorvane.h
   # The sprite file readers; a game loads sprites through the ResourceManager.
   engine/resources/SpriteFile.h
+  engine/resources/SpriteReloader.h
+  engine/resources/TerminalEcho.h
+  engine/resources/XpFile.h
   engine/text/readInt.h
+  engine/replay/recordedSettings.h
   engine/replay/worldState.h
+  # What a replay hands the managers: its recorder, and the recording's
+  # input and network played back.
+  engine/replay/ReplayInput.h
+  engine/replay/ReplayRecorder.h
+  engine/replay/ReplayTransport.h
+  engine/replay/StepInputs.h
   ${ZV_INSTALLED_INTERNAL_HEADERS}
 )
 

@@ -1,7 +1,7 @@
 # What `cmake --install` puts under the prefix, in two components:
 #   engine: include/zorvane/engine/... (the public headers), the library,
-#           the CMake package Zorvane::zorvane, zorvane.pc and the font in
-#           share/zorvane/;
+#           the CMake package Zorvane::zorvane, zorvane.pc, the font in
+#           share/zorvane/ and bin/zorvane-sprite;
 #   game:   bin/zorvane-game (a launcher), the program in libexec/zorvane/,
 #           its sprites and sounds in share/zorvane/ and a desktop entry.
 # Every installed path is relative to the prefix, so an install can be moved
@@ -60,6 +60,8 @@ install(TARGETS ${ZV_INSTALLED_LIBRARIES}
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT engine
         INCLUDES DESTINATION ${ZV_INSTALL_INCLUDEDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/zv-font.ttf DESTINATION ${ZV_INSTALL_DATADIR} COMPONENT engine)
+# The sprite workshop: zorvane-sprite check, show and convert.
+install(TARGETS zorvane-sprite RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT engine)
 
 install(EXPORT ZorvaneTargets
         NAMESPACE Zorvane::
@@ -103,7 +105,7 @@ install(PROGRAMS ${PROJECT_BINARY_DIR}/launcher/zorvane-game DESTINATION ${CMAKE
 # What the install rules need built, and nothing else (no tests or
 # benchmarks): `make install` builds this target only.
 add_custom_target(zv_install_targets)
-add_dependencies(zv_install_targets ${ZV_INSTALLED_LIBRARIES} zorvane-game)
+add_dependencies(zv_install_targets ${ZV_INSTALLED_LIBRARIES} zorvane-game zorvane-sprite)
 
 # The desktop entry names the launcher by its full path, known only at
 # install time (the prefix may be given then).

@@ -17,4 +17,11 @@ int Frame::draw(Vector position, Color color, char transparency) const {
     });
 }
 
+int Frame::draw(Vector position, sf::Color rgb, char transparency) const {
+    const DisplayManager& display = DisplayManager::getInstance();
+    return visitCells(position, transparency, [&display, rgb](Vector cell, char ch) {
+        return display.drawCh(cell, ch, rgb.r, rgb.g, rgb.b);
+    });
+}
+
 } // namespace zv

@@ -25,6 +25,8 @@ class Frame {
     /// Draws every character but the transparent one (0: none is) in color.
     /// Returns -1 at the first character the display fails to draw.
     int draw(Vector position, Color color, char transparency) const;
+    /// The same in red, green and blue bytes.
+    int draw(Vector position, sf::Color rgb, char transparency) const;
 
     /// Calls visit(world_position, ch) for each cell draw() would draw, row by
     /// row from the top. Cells fall on half units for an even width or height.

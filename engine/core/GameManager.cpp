@@ -208,6 +208,7 @@ void GameManager::run() {
     const bool networking = Config::getInstance().getNetworking();
     PathManager& paths = PathManager::getInstance();
     Replay& replay = Replay::getInstance();
+    ResourceManager& resources = ResourceManager::getInstance();
     log.writeLog(1, "GameManager::run(): starting game loop");
     game_over = false;
     step_count = 0;
@@ -215,6 +216,8 @@ void GameManager::run() {
     // A stop signal ends this loop, and every later one at once.
     while (!game_over && !stopSignalled() && !replay.isFinished()) {
         clock.delta();
+        // Between two frames: sprite files edited since the last one.
+        resources.reloadChangedSprites();
         const EventStep step(step_count);
         onEvent(&step);
         display.swapBuffers();

@@ -1,7 +1,7 @@
 #pragma once
 /// \file
-/// The operating system's TCP sockets, in one place so the network manager
-/// never sees the platform. Sockets are POSIX file descriptors: -1 is "no
+/// The operating system's TCP sockets, in one place so the network's socket
+/// transport never sees the platform. Sockets are POSIX file descriptors: -1 is "no
 /// socket", and 0 is as valid as any other descriptor. Every connection
 /// socket is non-blocking and sends without delay (no Nagle batching).
 /// A failing call returns -1 and leaves its code for lastSocketError().

@@ -4,12 +4,14 @@
 /// terminal the program runs in. The display manager owns one while started
 /// (none when headless), turns world positions into view positions before
 /// drawing, and keeps what every screen shares: the grid's size and the
-/// shake. Adding a screen is one class and one line where the display
-/// manager picks it.
+/// shake. A screen is the source of its own input too (see InputSource).
+/// Adding a screen is one class and one line where the display manager
+/// picks it.
 
 #include <SFML/Graphics/Color.hpp>
 
 #include "engine/core/Vector.h"
+#include "engine/display/InputSource.h"
 
 namespace sf {
 class Shape;
@@ -17,9 +19,7 @@ class Shape;
 
 namespace zv {
 
-class InputManager;
-
-class Screen {
+class Screen : public InputSource {
   public:
     virtual ~Screen();
 
@@ -40,9 +40,6 @@ class Screen {
     /// How far the characters of the coming frame are moved by the shake,
     /// pixels. Screens without pixels ignore it.
     virtual void setShake(int /*x*/, int /*y*/) {}
-
-    /// Sends this frame's keyboard and mouse events through the input manager.
-    virtual void readInput(InputManager& input) = 0;
 };
 
 } // namespace zv

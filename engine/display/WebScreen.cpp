@@ -8,7 +8,7 @@
 #include "engine/core/LogManager.h"
 #include "engine/core/PlatformAddresses.h"
 #include "engine/display/DisplayManager.h"
-#include "engine/display/InputManager.h"
+#include "engine/display/InputSink.h"
 #include "engine/display/Music.h"
 #include "engine/display/PageMessage.h"
 #include "engine/display/WebProtocol.h"
@@ -190,7 +190,7 @@ int WebScreen::show() {
     return 0;
 }
 
-void WebScreen::readInput(InputManager& input) {
+void WebScreen::readInput(InputSink& input) {
     if (!opened) return;
     server.poll();
     PageEvent event;
@@ -249,7 +249,7 @@ void WebScreen::pageClosed(int page) {
     sendRoles();
 }
 
-void WebScreen::pageSent(int page, const std::string& bytes, InputManager& input) {
+void WebScreen::pageSent(int page, const std::string& bytes, InputSink& input) {
     PageMessage message;
     const char* fault =
         readPageMessage(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
@@ -264,7 +264,7 @@ void WebScreen::pageSent(int page, const std::string& bytes, InputManager& input
     if (page == player) play(message, input);
 }
 
-void WebScreen::play(const PageMessage& message, InputManager& input) {
+void WebScreen::play(const PageMessage& message, InputSink& input) {
     const auto down = std::find(keys.begin(), keys.end(), message.key);
     switch (message.kind) {
     case web::KEY_DOWN:
@@ -306,7 +306,7 @@ void WebScreen::forgetHeld() {
 }
 
 // What is down during this frame: buttons first, as from a window.
-void WebScreen::sendHeld(InputManager& input) const {
+void WebScreen::sendHeld(InputSink& input) const {
     for (MouseButton button : {Mouse::LEFT, Mouse::RIGHT, Mouse::MIDDLE})
         if (buttons_down[button]) input.deliverMouse(PRESSED, button, pointer);
     for (Keyboard::Key key : keys)

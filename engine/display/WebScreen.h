@@ -21,13 +21,13 @@
 
 #include "engine/display/EventKeyboard.h"
 #include "engine/display/EventMouse.h"
+#include "engine/display/InputSink.h"
 #include "engine/display/Screen.h"
 #include "engine/display/SoundRelay.h"
 #include "engine/display/WebFrame.h"
 #include "engine/web/WebServer.h"
 
 namespace zv {
-
 struct PageMessage;
 
 class WebScreen : public Screen, public SoundRelay {
@@ -45,7 +45,7 @@ class WebScreen : public Screen, public SoundRelay {
     int show() override;
     void setShake(int x, int y) override;
     /// The player's page's input since the last frame, then what it holds.
-    void readInput(InputManager& input) override;
+    void readInput(InputSink& input) override;
 
     bool playSound(const std::string& file, bool loop) override;
     void stopSound(const std::string& file) override;
@@ -61,10 +61,10 @@ class WebScreen : public Screen, public SoundRelay {
     int addFiles();
     void pageOpened(int page);
     void pageClosed(int page);
-    void pageSent(int page, const std::string& bytes, InputManager& input);
-    void play(const PageMessage& message, InputManager& input);
+    void pageSent(int page, const std::string& bytes, InputSink& input);
+    void play(const PageMessage& message, InputSink& input);
     void forgetHeld();
-    void sendHeld(InputManager& input) const;
+    void sendHeld(InputSink& input) const;
     void sendRoles();
     void sendTo(int page, std::string message);
     void setPageAudio(bool on);

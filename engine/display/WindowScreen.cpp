@@ -9,7 +9,6 @@
 #include "engine/core/LogManager.h"
 #include "engine/core/Platform.h"
 #include "engine/display/DisplayManager.h"
-#include "engine/display/InputManager.h"
 #include "engine/text/Config.h"
 
 namespace zv {
@@ -100,6 +99,7 @@ int WindowScreen::open() {
         window = nullptr;
         return -1;
     }
+    input.setWindow(window);
     window->setMouseCursorVisible(config.getShowMouse());
     window->setVerticalSyncEnabled(true);
 
@@ -171,6 +171,7 @@ void WindowScreen::placeGlyphs() {
 void WindowScreen::close() {
     batch.clear();
     touched.clear();
+    input.setWindow(nullptr);
     if (window) window->close();
     delete window;
     window = nullptr;
@@ -253,8 +254,16 @@ void WindowScreen::setShake(int x, int y) {
     shake_y = y;
 }
 
-void WindowScreen::readInput(InputManager& input) {
-    input.readWindow(*window);
+void WindowScreen::readInput(InputSink& sink) {
+    input.readInput(sink);
+}
+
+void WindowScreen::startReading() {
+    input.startReading();
+}
+
+void WindowScreen::stopReading() {
+    input.stopReading();
 }
 
 void WindowScreen::setBatched(bool new_batched) {

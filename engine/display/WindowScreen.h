@@ -12,6 +12,7 @@
 #include "engine/display/CharacterBatch.h"
 #include "engine/display/Screen.h"
 #include "engine/display/TouchedPixels.h"
+#include "engine/display/WindowInput.h"
 
 namespace zv {
 
@@ -28,7 +29,10 @@ class WindowScreen : public Screen {
     int drawShape(const sf::Shape& figure) override;
     int show() override;
     void setShake(int x, int y) override;
-    void readInput(InputManager& input) override;
+    /// The window's input: see WindowInput.
+    void readInput(InputSink& sink) override;
+    void startReading() override;
+    void stopReading() override;
 
     /// Draws into the window above every character drawn before it this
     /// frame; the area holds every pixel it may touch.
@@ -64,6 +68,7 @@ class WindowScreen : public Screen {
     // The frame being drawn.
     CharacterBatch batch;
     TouchedPixels touched;
+    WindowInput input;
 };
 
 } // namespace zv

@@ -10,10 +10,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace zv {
+#include "engine/net/EventNetwork.h"
 
-/// The length header in front of every message.
-constexpr int MESSAGE_HEADER_BYTES = 4;
+namespace zv {
 
 class Inbox {
   public:

@@ -10,8 +10,13 @@
 #include "engine/core/Version.h"
 #include "engine/display/DisplayManager.h"
 #include "engine/display/InputManager.h"
+#include "engine/net/NetworkManager.h"
+#include "engine/replay/ReplayInput.h"
+#include "engine/replay/ReplayRecorder.h"
+#include "engine/replay/ReplayTransport.h"
 #include "engine/replay/recordedSettings.h"
 #include "engine/replay/worldState.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/text/Config.h"
 #include "engine/world/Object.h"
 #include "engine/world/WorldManager.h"
@@ -29,6 +34,14 @@ std::string stepsText(int steps) {
 }
 
 } // namespace
+
+Replay::Replay()
+    : recorder(std::make_unique<ReplayRecorder>(writer)),
+      input_player(std::make_unique<ReplayInput>()),
+      network_player(std::make_unique<ReplayTransport>(reader, NetworkManager::getInstance())) {
+}
+
+Replay::~Replay() = default;
 
 Replay& Replay::getInstance() {
     static Replay instance;
@@ -88,8 +101,11 @@ int Replay::play(const std::string& path, const std::string& game, bool headless
 void Replay::begin(int seed) {
     if (mode == Mode::OFF) return;
     begun = true;
+    // What is recorded must not depend on files edited meanwhile.
+    ResourceManager::getInstance().stopReloading();
     // The world has just started, empty.
     Object::restartIds();
+    attach();
     LogManager& log = LogManager::getInstance();
     if (isReplaying()) {
         if (reader.getEngineVersion() != ENGINE_VERSION)
@@ -109,71 +125,32 @@ void Replay::begin(int seed) {
     log.writeLog(1, "Replay::begin(): recording %s.", game_name.c_str());
 }
 
-void Replay::noteKey(int key, int action) {
-    writer.key(key, action);
-}
-
-void Replay::noteMouse(int action, int button, Vector position) {
-    writer.mouse(action, button, position);
-}
-
-void Replay::noteClose() {
-    writer.close();
-}
-
 void Replay::noteViewerStop() {
-    viewer_stopped = true;
+    input_player->stopByViewer();
 }
 
-void Replay::feedInput(InputManager& input) {
-    if (viewer_stopped || step >= reader.getStepCount()) return;
-    for (std::size_t at = current.inputs_begin; at < current.inputs_end;) {
-        const RecordedInput in = reader.inputAt(at);
-        switch (in.kind) {
-        case replay_format::KEY:
-            input.replayKey(Keyboard::Key(in.code), KeyboardAction(in.action));
-            break;
-        case replay_format::MOUSE:
-            input.replayMouse(MouseAction(in.action), MouseButton(in.code), in.position);
-            break;
-        case replay_format::CLOSE:
-            // A close ends the frame's input, as it did in the window.
-            GameManager::getInstance().setGameOver(true);
-            return;
-        default:
-            // The network's, taken by the network manager.
-            break;
-        }
+void Replay::attach() {
+    InputManager& input = InputManager::getInstance();
+    NetworkManager& network = NetworkManager::getInstance();
+    if (isRecording()) {
+        input.setTap(recorder.get());
+        network.setTap(recorder.get());
+        return;
     }
+    input_player->setViewer(input.getDevices());
+    input.setSource(input_player.get());
+    network.setTransport(network_player.get());
 }
 
-void Replay::noteNetworkEvent(int label, int sock_index, int bytes) {
-    writer.networkEvent(label, sock_index, bytes);
-}
-
-int Replay::noteNetworkAnswer(int answer) {
-    writer.networkAnswer(answer);
-    return answer;
-}
-
-void Replay::noteReceived(int answer, const void* body) {
-    writer.received(answer, body);
-}
-
-const RecordedInput* Replay::nextNetworkRecord() {
-    if (!isReplaying() || step >= reader.getStepCount()) return nullptr;
-    while (network_at < current.inputs_end) {
-        network_record = reader.inputAt(network_at);
-        if (network_record.kind == replay_format::NET_EVENT ||
-            network_record.kind == replay_format::NET_ANSWER ||
-            network_record.kind == replay_format::RECEIVED)
-            return &network_record;
-    }
-    return nullptr;
-}
-
-std::string_view Replay::getReceivedBody(const RecordedInput& received) const {
-    return reader.getBody(received);
+void Replay::detach() {
+    InputManager& input = InputManager::getInstance();
+    input.setTap(nullptr);
+    input.setSource(nullptr);
+    NetworkManager::getInstance().setTap(nullptr);
+    // The replayed connections stay until the network manager shuts down,
+    // which hands its work back to the sockets: the game's farewells on
+    // them go nowhere.
+    network_player->finish();
 }
 
 void Replay::drawMarker() const {
@@ -198,8 +175,14 @@ void Replay::endStep() {
 }
 
 void Replay::loadStep() {
-    if (step < reader.getStepCount()) reader.nextStep(next_record, current);
-    network_at = current.inputs_begin;
+    // Past the recording's end there is no input to hand over.
+    StepInputs inputs;
+    if (step < reader.getStepCount()) {
+        reader.nextStep(next_record, current);
+        inputs = StepInputs(reader, current);
+    }
+    input_player->cue(inputs);
+    network_player->cue(inputs);
 }
 
 void Replay::compareStep(uint64_t hash) {
@@ -236,6 +219,7 @@ void Replay::end() {
     }
     if (isRecording()) endRecording();
     if (isReplaying() && !finished) endReplay();
+    detach();
     mode = Mode::OFF;
 }
 
@@ -259,7 +243,7 @@ void Replay::endReplay() {
     const int recorded = reader.getStepCount();
     // A stop signal (Ctrl-C, SIGTERM) reaches a replay from its viewer, as
     // closing its window does.
-    if (viewer_stopped || platform::stopRequested()) {
+    if (input_player->isStoppedByViewer() || platform::stopRequested()) {
         LogManager::getInstance().writeLog("Replay::end(): Note! Replay stopped at step %d of %d.",
                                            step, recorded);
         // Stopped before the report of a difference, it still differed.
@@ -277,6 +261,7 @@ void Replay::endReplay() {
 
 void Replay::finishReplay(int code) {
     finished = true;
+    network_player->finish();
     exit_code = code;
     verdict = "Replay: " + stepsText(step + 1) + " compared, " + outcome();
     GameManager::getInstance().setGameOver(true);
@@ -311,6 +296,12 @@ void Replay::tell(const std::string& line) const {
 
 void Replay::reset() {
     if (writer.isOpen()) writer.finish();
+    if (begun) {
+        detach();
+        NetworkManager::getInstance().setTransport(nullptr);
+    }
+    input_player->reset();
+    network_player->reset();
     stopWatchingRandomDraws();
     mode = Mode::OFF;
     game_name.clear();
@@ -320,11 +311,9 @@ void Replay::reset() {
     step = 0;
     current = RecordedStep();
     next_record = 0;
-    network_at = 0;
     first_difference = -1;
     begun = false;
     finished = false;
-    viewer_stopped = false;
     exit_code = 0;
     verdict.clear();
 }

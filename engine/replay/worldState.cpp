@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/core/LogManager.h"
-#include "engine/replay/StateHash.h"
+#include "engine/core/StateHash.h"
 #include "engine/text/KeyValueList.h"
 #include "engine/world/Object.h"
 #include "engine/world/WorldManager.h"

@@ -267,6 +267,7 @@ template <typename Visit> void Config::forEachSetting(Visit visit) {
     visit("max_backlog", setInRange<0, MAX_MESSAGE_SIZE>, max_backlog);
     visit("display", setDisplayWord, display_setting);
     visit("keyframe_steps", setInRange<1, MAX_KEYFRAME_STEPS>, keyframe_steps);
+    visit("reload_sprites", setBool, reload_sprites);
     visit("web_address", setAddress, web_address);
     visit("web_port", setInRange<0, 65535>, web_port);
     visit("web_watchers", setInRange<0, MAX_WEB_WATCHERS>, web_watchers);

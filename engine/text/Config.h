@@ -144,6 +144,9 @@ class Config {
     /// Bytes a replication client may have waiting to go out before it is
     /// sent a fresh whole world instead of more changes.
     int getMaxBacklog() const { return max_backlog; }
+    /// Whether sprite files edited while the game runs are read again
+    /// between frames; never while recording or replaying.
+    bool getReloadSprites() const { return reload_sprites; }
     /// Where the web display serves its page: an IPv4 address of this
     /// machine (0.0.0.0: all of them) and a TCP port (0: any free one).
     std::string getWebAddress() const { return web_address; }
@@ -218,6 +221,7 @@ class Config {
     // WINDOW, TERMINAL or WEB: headless is a setting of its own.
     Display display_setting = Display::WINDOW;
     int keyframe_steps = 300;
+    bool reload_sprites = false;
     std::string web_address = "127.0.0.1";
     int web_port = 8080;
     int web_watchers = 8;

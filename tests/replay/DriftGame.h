@@ -87,7 +87,7 @@ class Drifter : public Object {
 };
 
 // The player's hands, by step: D held from 10 to 29, Q at LAST_STEP.
-inline void playerInput(InputManager& input) {
+inline void playerInput(InputSink& input) {
     const int step = GameManager::getInstance().getStepCount();
     if (step >= 10 && step < 30) input.deliverKey(Keyboard::D, KEY_HELD);
     if (step == LAST_STEP) input.deliverKey(Keyboard::Q, KEY_PRESSED);

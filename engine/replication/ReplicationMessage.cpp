@@ -1,4 +1,4 @@
-#include "engine/net/ReplicationMessage.h"
+#include "engine/replication/ReplicationMessage.h"
 
 #include <climits>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/net/ReplicationMessage.h"
+#include "engine/replication/ReplicationMessage.h"
 
 using zv::Record;
 using zv::RecordOp;

@@ -1,4 +1,4 @@
-#include "engine/replay/StateHash.h"
+#include "engine/core/StateHash.h"
 
 #include <cstring>
 
