@@ -52,6 +52,14 @@ set(ZV_INTERNAL_HEADERS
   engine/display/WindowInput.h
   engine/display/WindowScreen.h
   engine/display/soundIsOn.h
+  engine/display/PageMessage.h
+  engine/display/SoundRelay.h
+  engine/display/WebFrame.h
+  engine/display/WebProtocol.h
+  engine/display/WebScreen.h
+  # The web display's server, and its page's files built into the engine.
+  engine/web/WebServer.h
+  engine/web/pageFiles.h
   # The sockets the network manager's connections go through, and their inboxes.
   engine/net/Inbox.h
   engine/net/SocketTransport.h
