@@ -80,8 +80,7 @@ int WebScreen::open() {
     WebLimits limits;
     limits.connections = config.getWebConnections();
     limits.timeout_ms = config.getWebTimeout();
-    // A page that keeps up never has more than a backlog and a frame queued.
-    limits.queue = static_cast<std::size_t>(backlog) * 4;
+    limits.backlog = static_cast<std::size_t>(backlog);
     const std::string address = config.getWebAddress();
     if (server.open(address, config.getWebPort(), limits) != 0) return -1;
     opened = true;

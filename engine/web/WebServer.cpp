@@ -274,6 +274,11 @@ void WebServer::Impl::Page::accept(http::request<http::empty_body> request) {
     timeouts.keep_alive_pings = true;
     socket.set_option(timeouts);
     socket.read_message_max(web::MAX_PAGE_MESSAGE);
+    // A fixed buffer: the system would grow it to megabytes for a page that
+    // does not read, and the page would see frames seconds old.
+    error_code ignored;
+    beast::get_lowest_layer(socket).socket().set_option(
+        asio::socket_base::send_buffer_size(static_cast<int>(server.limits.backlog)), ignored);
     socket.binary(true);
     socket.async_accept(request, [self = shared_from_this()](error_code ec) {
         if (ec) {
@@ -294,7 +299,14 @@ void WebServer::Impl::Page::read() {
 
 void WebServer::Impl::Page::onRead(error_code ec) {
     if (ec) {
-        if (!isPlainHangUp(ec) && !closing)
+        // The WebSocket tears its connection down itself when a frame
+        // breaks the protocol (a client's frame unmasked, say), and tells
+        // only of the closed descriptor.
+        if (ec == asio::error::bad_descriptor)
+            LogManager::getInstance().writeLog(
+                "WebServer: Warning! A page from %s broke the WebSocket protocol: closed.",
+                address.c_str());
+        else if (!isPlainHangUp(ec) && !closing)
             LogManager::getInstance().writeLog("WebServer: Warning! A page from %s was closed: %s.",
                                                address.c_str(), ec.message().c_str());
         drop();
@@ -318,9 +330,12 @@ void WebServer::Impl::Page::onRead(error_code ec) {
 
 void WebServer::Impl::Page::send(const std::shared_ptr<const std::string>& message) {
     if (closing || ended) return;
+    // Checked before the message is added: one message of any size fits
+    // (a whole screen may be larger than the backlog).
+    const bool fits = queued <= 4 * server.limits.backlog;
     queued += message->size();
     outgoing.push_back(message);
-    if (queued > server.limits.queue) {
+    if (!fits) {
         LogManager::getInstance().writeLog(
             "WebServer: Warning! A page from %s fell %zu bytes behind: dropped.", address.c_str(),
             queued);

@@ -44,8 +44,11 @@ struct WebLimits {
     /// Milliseconds a request may take to arrive, or a page may leave what
     /// it was sent unread, before the connection is dropped.
     int timeout_ms = 10000;
-    /// Bytes queued for one page at most; a page past it is dropped.
-    std::size_t queue = 4 * 262144;
+    /// Bytes a page may fall behind: the system's buffer for what is sent
+    /// to it holds this much, so a page that stops reading is soon seen to,
+    /// and the server's queue for it four times as much (or one message of
+    /// any size), past which it is dropped.
+    std::size_t backlog = 262144;
 };
 
 class WebServer {
