@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   g++ make cmake pkg-config
   libsfml-dev libopenal-dev zlib1g-dev
+  # Boost.Beast: the web display's HTTP and WebSocket server.
+  libboost-dev
   libgtest-dev libbenchmark-dev
   # Benchmark anchors only: the path finding, network, serialization and
   # terminal benchmarks link them.
@@ -16,6 +18,8 @@ packages=(
   # The replay test reads a recording.
   python3
   tmux
+  # The web display's tests play in a real browser.
+  chromium
 )
 # Only the API reference needs Doxygen: `make docs` asks for it.
 if [ "${1:-}" = "docs" ]; then
