@@ -19,59 +19,59 @@
 #       -> ReplicationMessage.h
 #   Replay.h (writer, reader) -> ReplayWriter.h, ReplayReader.h -> ReplayFormat.h
 set(ZV_INSTALLED_INTERNAL_HEADERS
-  engine/world/IndexedObjectList.h
-  engine/world/SceneGraph.h
-  engine/world/SpatialIndex.h
-  engine/paths/NodeTable.h
-  engine/paths/OccupancyGrid.h
-  engine/paths/OpenList.h
+  engine/world/detail/IndexedObjectList.h
+  engine/world/detail/SceneGraph.h
+  engine/world/detail/SpatialIndex.h
+  engine/paths/detail/NodeTable.h
+  engine/paths/detail/OccupancyGrid.h
+  engine/paths/detail/OpenList.h
   engine/replication/ReplicationMessage.h
-  engine/replay/ReplayFormat.h
-  engine/replay/ReplayReader.h
-  engine/replay/ReplayWriter.h
+  engine/replay/detail/ReplayFormat.h
+  engine/replay/detail/ReplayReader.h
+  engine/replay/detail/ReplayWriter.h
 )
 
 set(ZV_INTERNAL_HEADERS
   # The operating system, which nothing above the platform layer sees.
-  engine/core/Platform.h
-  engine/core/PlatformAudio.h
-  engine/core/PlatformSockets.h
-  engine/core/PlatformFileWatch.h
-  engine/core/PlatformTerminal.h
+  engine/core/detail/Platform.h
+  engine/core/detail/PlatformAudio.h
+  engine/core/detail/PlatformSockets.h
+  engine/core/detail/PlatformFileWatch.h
+  engine/core/detail/PlatformTerminal.h
   # The screens the display manager draws on, and their parts.
-  engine/display/CharacterBatch.h
-  engine/display/HeldKeys.h
-  engine/display/Screen.h
-  engine/display/SfmlMessages.h
-  engine/display/TerminalCapabilities.h
-  engine/display/TerminalCapture.h
-  engine/display/TerminalFrame.h
-  engine/display/TerminalInput.h
-  engine/display/TerminalScreen.h
-  engine/display/TouchedPixels.h
-  engine/display/WindowInput.h
-  engine/display/WindowScreen.h
-  engine/display/soundIsOn.h
+  engine/display/detail/CharacterBatch.h
+  engine/display/detail/HeldKeys.h
+  engine/display/detail/Screen.h
+  engine/display/detail/SfmlMessages.h
+  engine/display/detail/TerminalCapabilities.h
+  engine/display/detail/TerminalCapture.h
+  engine/display/detail/TerminalFrame.h
+  engine/display/detail/TerminalInput.h
+  engine/display/detail/TerminalScreen.h
+  engine/display/detail/TouchedPixels.h
+  engine/display/detail/WindowInput.h
+  engine/display/detail/WindowScreen.h
+  engine/display/detail/soundIsOn.h
   # The sockets the network manager's connections go through, and their inboxes.
-  engine/net/Inbox.h
-  engine/net/SocketTransport.h
+  engine/net/detail/Inbox.h
+  engine/net/detail/SocketTransport.h
   # The splash screen's objects; a game shows it through SplashScreen.h.
-  engine/effects/Splash.h
-  engine/effects/SplashZorvane.h
+  engine/effects/detail/Splash.h
+  engine/effects/detail/SplashZorvane.h
   # The sprite file readers; a game loads sprites through the ResourceManager.
-  engine/resources/SpriteFile.h
-  engine/resources/SpriteReloader.h
-  engine/resources/TerminalEcho.h
-  engine/resources/XpFile.h
-  engine/text/readInt.h
-  engine/replay/recordedSettings.h
-  engine/replay/worldState.h
+  engine/resources/detail/SpriteFile.h
+  engine/resources/detail/SpriteReloader.h
+  engine/resources/detail/TerminalEcho.h
+  engine/resources/detail/XpFile.h
+  engine/text/detail/readInt.h
+  engine/replay/detail/recordedSettings.h
+  engine/replay/detail/worldState.h
   # What a replay hands the managers: its recorder, and the recording's
   # input and network played back.
-  engine/replay/ReplayInput.h
-  engine/replay/ReplayRecorder.h
-  engine/replay/ReplayTransport.h
-  engine/replay/StepInputs.h
+  engine/replay/detail/ReplayInput.h
+  engine/replay/detail/ReplayRecorder.h
+  engine/replay/detail/ReplayTransport.h
+  engine/replay/detail/StepInputs.h
   ${ZV_INSTALLED_INTERNAL_HEADERS}
 )
 

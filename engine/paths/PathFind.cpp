@@ -8,9 +8,9 @@
 #include "engine/paths/PathManager.h"
 #include "engine/world/Object.h"
 #include "engine/world/ObjectList.h"
-#include "engine/world/SceneGraph.h"
 #include "engine/world/WorldGeometry.h"
 #include "engine/world/WorldManager.h"
+#include "engine/world/detail/SceneGraph.h"
 
 namespace zv {
 

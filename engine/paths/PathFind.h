@@ -17,9 +17,9 @@
 
 #include "engine/core/Vector.h"
 #include "engine/paths/EventPath.h"
-#include "engine/paths/NodeTable.h"
-#include "engine/paths/OccupancyGrid.h"
-#include "engine/paths/OpenList.h"
+#include "engine/paths/detail/NodeTable.h"
+#include "engine/paths/detail/OccupancyGrid.h"
+#include "engine/paths/detail/OpenList.h"
 #include "engine/world/Path.h"
 
 namespace zv {

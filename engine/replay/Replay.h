@@ -35,8 +35,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/replay/ReplayReader.h"
-#include "engine/replay/ReplayWriter.h"
+#include "engine/replay/detail/ReplayReader.h"
+#include "engine/replay/detail/ReplayWriter.h"
 
 namespace zv {
 

@@ -9,7 +9,7 @@
 #include "engine/core/Box.h"
 #include "engine/core/Manager.h"
 #include "engine/world/ObjectList.h"
-#include "engine/world/SceneGraph.h"
+#include "engine/world/detail/SceneGraph.h"
 
 namespace zv {
 

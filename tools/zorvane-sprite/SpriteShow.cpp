@@ -7,7 +7,7 @@
 #include "engine/display/DisplayManager.h"
 #include "engine/display/EventKeyboard.h"
 #include "engine/resources/ResourceManager.h"
-#include "engine/resources/SpriteFile.h"
+#include "engine/resources/detail/SpriteFile.h"
 #include "engine/text/Config.h"
 #include "engine/world/Object.h"
 #include "tools/zorvane-sprite/SpriteCheck.h"
