@@ -13,22 +13,10 @@
 # reference and of zorvane.h all the same. Each leaves the install once its
 # includer holds it behind a pointer (a forward declaration and a
 # std::unique_ptr), as DisplayManager holds its Screen:
-#   WorldManager.h (scene_graph) -> SceneGraph.h -> IndexedObjectList.h, SpatialIndex.h
-#   PathFind.h (nodes, open, p_occupancy) -> NodeTable.h, OpenList.h, OccupancyGrid.h
 #   ReplicationHost.h, ReplicationClient.h (messages, records, REPLICATION_VERSION)
 #       -> ReplicationMessage.h
-#   Replay.h (writer, reader) -> ReplayWriter.h, ReplayReader.h -> ReplayFormat.h
 set(ZV_INSTALLED_INTERNAL_HEADERS
-  engine/world/detail/IndexedObjectList.h
-  engine/world/detail/SceneGraph.h
-  engine/world/detail/SpatialIndex.h
-  engine/paths/detail/NodeTable.h
-  engine/paths/detail/OccupancyGrid.h
-  engine/paths/detail/OpenList.h
   engine/replication/ReplicationMessage.h
-  engine/replay/detail/ReplayFormat.h
-  engine/replay/detail/ReplayReader.h
-  engine/replay/detail/ReplayWriter.h
 )
 
 set(ZV_INTERNAL_HEADERS
@@ -72,6 +60,15 @@ set(ZV_INTERNAL_HEADERS
   engine/replay/detail/ReplayRecorder.h
   engine/replay/detail/ReplayTransport.h
   engine/replay/detail/StepInputs.h
+  engine/world/detail/IndexedObjectList.h
+  engine/world/detail/SceneGraph.h
+  engine/world/detail/SpatialIndex.h
+  engine/paths/detail/NodeTable.h
+  engine/paths/detail/OccupancyGrid.h
+  engine/paths/detail/OpenList.h
+  engine/replay/detail/ReplayFormat.h
+  engine/replay/detail/ReplayReader.h
+  engine/replay/detail/ReplayWriter.h
   ${ZV_INSTALLED_INTERNAL_HEADERS}
 )
 

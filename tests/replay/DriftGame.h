@@ -13,6 +13,7 @@
 #include "engine/display/EventKeyboard.h"
 #include "engine/display/InputManager.h"
 #include "engine/replay/Replay.h"
+#include "engine/replay/detail/ReplayFormat.h"
 #include "engine/text/Config.h"
 #include "engine/world/Object.h"
 #include "replay/ReplayFixture.h"
