@@ -1,8 +1,8 @@
 # Writes OUTPUT, a C++ source that holds every file of the web display's page
-# (FILES, paths below ROOT) as bytes, for engine/web/pageFiles.h. Run as
+# (FILES, paths below ROOT) as bytes, for engine/web/detail/pageFiles.h. Run as
 #   cmake -DROOT=... -DOUTPUT=... -DFILES="a;b" -P cmake/EmbedWebPage.cmake
 set(text "// Made by cmake/EmbedWebPage.cmake from the files of web/: do not edit.\n")
-string(APPEND text "#include \"engine/web/pageFiles.h\"\n\nnamespace zv {\n\nnamespace {\n\n")
+string(APPEND text "#include \"engine/web/detail/pageFiles.h\"\n\nnamespace zv {\n\nnamespace {\n\n")
 set(entries "")
 set(index 0)
 string(REPLACE "|" ";" FILES "${FILES}")

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/display/PageMessage.h"
+#include "engine/display/detail/PageMessage.h"
 
 namespace {
 

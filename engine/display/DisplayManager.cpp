@@ -6,9 +6,9 @@
 
 #include "engine/core/LogManager.h"
 #include "engine/core/Random.h"
-#include "engine/display/TerminalScreen.h"
-#include "engine/display/WebScreen.h"
-#include "engine/display/WindowScreen.h"
+#include "engine/display/detail/TerminalScreen.h"
+#include "engine/display/detail/WebScreen.h"
+#include "engine/display/detail/WindowScreen.h"
 #include "engine/text/Config.h"
 #include "engine/world/WorldGeometry.h"
 

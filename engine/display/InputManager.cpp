@@ -5,7 +5,7 @@
 #include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
 #include "engine/display/DisplayManager.h"
-#include "engine/display/Screen.h"
+#include "engine/display/detail/Screen.h"
 #include "engine/text/Config.h"
 
 namespace zv {

@@ -5,9 +5,9 @@
 #include <SFML/Audio/InputSoundFile.hpp>
 
 #include "engine/core/LogManager.h"
-#include "engine/core/Platform.h"
-#include "engine/display/SoundRelay.h"
-#include "engine/display/soundIsOn.h"
+#include "engine/core/detail/Platform.h"
+#include "engine/display/detail/SoundRelay.h"
+#include "engine/display/detail/soundIsOn.h"
 
 namespace zv {
 

@@ -20,8 +20,8 @@
 #include "engine/paths/PathFind.h"
 #include "engine/paths/PathManager.h"
 #include "engine/resources/ResourceManager.h"
-#include "engine/world/SceneGraph.h"
 #include "engine/world/WorldManager.h"
+#include "engine/world/detail/SceneGraph.h"
 
 namespace zv {
 

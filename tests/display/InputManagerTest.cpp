@@ -13,7 +13,7 @@
 #include "engine/display/InputManager.h"
 #include "engine/display/InputSink.h"
 #include "engine/display/InputSource.h"
-#include "engine/display/WindowInput.h"
+#include "engine/display/detail/WindowInput.h"
 #include "engine/text/Config.h"
 #include "engine/world/WorldManager.h"
 #include "support/InputProbe.h"

@@ -8,11 +8,12 @@
 
 #include "engine/core/EventStep.h"
 #include "engine/core/GameManager.h"
-#include "engine/core/Platform.h"
 #include "engine/core/Random.h"
+#include "engine/core/detail/Platform.h"
 #include "engine/display/EventKeyboard.h"
 #include "engine/display/InputManager.h"
 #include "engine/replay/Replay.h"
+#include "engine/replay/detail/ReplayFormat.h"
 #include "engine/text/Config.h"
 #include "engine/world/Object.h"
 #include "replay/ReplayFixture.h"

@@ -7,8 +7,8 @@
 #include <SFML/Window/Event.hpp>
 #include <gtest/gtest.h>
 
-#include "engine/display/PageMessage.h"
-#include "engine/display/WindowInput.h"
+#include "engine/display/detail/PageMessage.h"
+#include "engine/display/detail/WindowInput.h"
 
 namespace {
 
@@ -54,29 +54,53 @@ TEST(PageMessage, GoodMessagesAreRead) {
         {message(web::KEY_DOWN, "KeyA"), web::KEY_DOWN, zv::Keyboard::A, NONE, {}, false},
         {message(web::KEY_UP, "ArrowLeft"), web::KEY_UP, zv::Keyboard::LEFT_ARROW, NONE, {}, false},
         // A key the engine has no name for is no fault: it is not passed on.
-        {message(web::KEY_DOWN, "AudioVolumeUp"), web::KEY_DOWN, zv::Keyboard::UNDEFINED_KEY, NONE,
-         {},
-         false},
-        {message(web::KEY_DOWN, std::string(32, 'a')), web::KEY_DOWN, zv::Keyboard::UNDEFINED_KEY,
+        {message(web::KEY_DOWN, "AudioVolumeUp"),
+         web::KEY_DOWN,
+         zv::Keyboard::UNDEFINED_KEY,
          NONE,
          {},
          false},
-        {message(web::POINTER, position(10.5f, 5)), web::POINTER, zv::Keyboard::UNDEFINED_KEY, NONE,
+        {message(web::KEY_DOWN, std::string(32, 'a')),
+         web::KEY_DOWN,
+         zv::Keyboard::UNDEFINED_KEY,
+         NONE,
+         {},
+         false},
+        {message(web::POINTER, position(10.5f, 5)),
+         web::POINTER,
+         zv::Keyboard::UNDEFINED_KEY,
+         NONE,
          {10.5f, 5},
          false},
-        {message(web::POINTER, position(COLUMNS, ROWS)), web::POINTER, zv::Keyboard::UNDEFINED_KEY,
+        {message(web::POINTER, position(COLUMNS, ROWS)),
+         web::POINTER,
+         zv::Keyboard::UNDEFINED_KEY,
          NONE,
          {COLUMNS, ROWS},
          false},
-        {message(web::BUTTON_DOWN, std::string(1, '\1') + position(0, 0.25f)), web::BUTTON_DOWN,
-         zv::Keyboard::UNDEFINED_KEY, zv::Mouse::RIGHT, {0, 0.25f}, false},
-        {message(web::BUTTON_UP, std::string(1, '\2')), web::BUTTON_UP,
-         zv::Keyboard::UNDEFINED_KEY, zv::Mouse::MIDDLE, {}, false},
+        {message(web::BUTTON_DOWN, std::string(1, '\1') + position(0, 0.25f)),
+         web::BUTTON_DOWN,
+         zv::Keyboard::UNDEFINED_KEY,
+         zv::Mouse::RIGHT,
+         {0, 0.25f},
+         false},
+        {message(web::BUTTON_UP, std::string(1, '\2')),
+         web::BUTTON_UP,
+         zv::Keyboard::UNDEFINED_KEY,
+         zv::Mouse::MIDDLE,
+         {},
+         false},
         {message(web::FOCUS_LOST), web::FOCUS_LOST, zv::Keyboard::UNDEFINED_KEY, NONE, {}, false},
-        {message(web::AUDIO, std::string(1, '\1')), web::AUDIO, zv::Keyboard::UNDEFINED_KEY, NONE,
+        {message(web::AUDIO, std::string(1, '\1')),
+         web::AUDIO,
+         zv::Keyboard::UNDEFINED_KEY,
+         NONE,
          {},
          true},
-        {message(web::AUDIO, std::string(1, '\0')), web::AUDIO, zv::Keyboard::UNDEFINED_KEY, NONE,
+        {message(web::AUDIO, std::string(1, '\0')),
+         web::AUDIO,
+         zv::Keyboard::UNDEFINED_KEY,
+         NONE,
          {},
          false},
     };
@@ -200,8 +224,8 @@ TEST(PageMessage, KeysAreTheWindowsKeys) {
         window_event.code = c.window_key;
         EXPECT_EQ(zv::keyOfCode(c.code), zv::WindowInput::toEventKeyboard(window_event).getKey());
     }
-    for (const char* unknown : {"", "F0", "F01", "F16", "Keya", "KeyAA", "Digit", "Numpad10",
-                                "IntlBackslash", "space"}) {
+    for (const char* unknown :
+         {"", "F0", "F01", "F16", "Keya", "KeyAA", "Digit", "Numpad10", "IntlBackslash", "space"}) {
         SCOPED_TRACE(unknown);
         EXPECT_EQ(zv::keyOfCode(unknown), zv::Keyboard::UNDEFINED_KEY);
     }

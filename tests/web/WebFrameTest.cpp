@@ -10,7 +10,7 @@
 #include <SFML/Graphics/ConvexShape.hpp>
 #include <gtest/gtest.h>
 
-#include "engine/display/WebFrame.h"
+#include "engine/display/detail/WebFrame.h"
 
 namespace {
 
@@ -67,7 +67,8 @@ struct Case {
     const char* expected;
 };
 
-void nothing(WebFrame&) {}
+void nothing(WebFrame&) {
+}
 
 TEST(WebFrame, EachChangeIsSentAsTheseBytes) {
     const Case cases[] = {
@@ -143,7 +144,9 @@ TEST(WebFrame, EachChangeIsSentAsTheseBytes) {
         {"a shake beyond a byte is held to it", nothing, [](WebFrame& f) { f.setShake(300, -300); },
          "03 02  7f 81"},
         {"a circle as a regular figure", nothing,
-         [](WebFrame& f) { f.putFigure(circle(5, 3, {10, 20}, sf::Color(1, 2, 3, 4))); },
+         [](WebFrame& f) {
+             f.putFigure(circle(5, 3, {10, 20}, sf::Color(1, 2, 3, 4)));
+         },
          "03 04  01 00  01 02 03 04 03 00  3c 00 64 00 14 00 00 c0  00 00"},
         {"a turned circle starts at its angle", nothing,
          [](WebFrame& f) {
@@ -162,12 +165,24 @@ TEST(WebFrame, EachChangeIsSentAsTheseBytes) {
              f.putFigure(triangle);
          },
          "03 04  01 00  00 ff 00 ff 03 01  00 00 00 00  10 00 00 00  00 00 0a 00  00 00"},
-        {"figures gone", [](WebFrame& f) { f.putFigure(circle(5, 3, {10, 20}, RED)); }, nothing,
-         "03 04  00 00 00 00"},
-        {"the same figures again", [](WebFrame& f) { f.putFigure(circle(5, 3, {10, 20}, RED)); },
-         [](WebFrame& f) { f.putFigure(circle(5, 3, {10, 20}, RED)); }, ""},
+        {"figures gone",
+         [](WebFrame& f) {
+             f.putFigure(circle(5, 3, {10, 20}, RED));
+         },
+         nothing, "03 04  00 00 00 00"},
+        {"the same figures again",
+         [](WebFrame& f) {
+             f.putFigure(circle(5, 3, {10, 20}, RED));
+         },
+         [](WebFrame& f) {
+             f.putFigure(circle(5, 3, {10, 20}, RED));
+         },
+         ""},
         {"figures off every window are left out", nothing,
-         [](WebFrame& f) { f.putFigure(circle(5, 3, {9000, 20}, RED)); }, ""},
+         [](WebFrame& f) {
+             f.putFigure(circle(5, 3, {9000, 20}, RED));
+         },
+         ""},
         {"a cell drawn over a figure after it is named above it", nothing,
          [](WebFrame& f) {
              f.put(3, 0, 'Z', RED); // before the figure: under it
