@@ -302,7 +302,7 @@ int Config::setDisplay(Display display) {
     const bool shown =
         display == Display::WINDOW || display == Display::TERMINAL || display == Display::WEB;
     const char* word = shown ? displayWord(display) : nullptr;
-    // No display of the three: refused as the same number in the text is.
+    // No display the engine knows: refused as the same number in the text is.
     if (!word) return setInCode("display", std::to_string(static_cast<int>(display)));
     if (setInCode("display", word) != 0) return -1;
     return setInCode("headless", "false");
