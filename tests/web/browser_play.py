@@ -76,17 +76,31 @@ def main():
     return 0
 
 
+def start_game(page, game, who):
+    """P on the start screen, seen in the page: the score and the ship."""
+    page.wait_for(f"zorvane.text().includes({START_SCREEN!r})", timeout=30,
+                  what=f"the start screen in {who}")
+    page.press("KeyP")
+    page.wait_for("zorvane.text().includes('Points') && zorvane.text().match(/<[=-]o[=-]>/)",
+                  what=f"{who}'s P to start a game")
+
+
+def give_up(page):
+    """Q loses the ship; the game-over screen gives way to the start screen."""
+    page.press("KeyQ")
+    page.wait_for(f"zorvane.text().includes({START_SCREEN!r})", timeout=30,
+                  what="the start screen after the game")
+
+
 def play(browser, game):
+    # Each step is short: enemy fire ends a long game.
     player = browser.new_page(game.url)
     player.wait_for("window.zorvane && zorvane.role() === 0", what="the page to play")
     # The splash first; any key skips it, and the start screen follows.
     player.wait_for(f"zorvane.text().includes({START_SCREEN!r})", timeout=30,
                     what="the start screen")
     print("browser_play: the start screen appears in the page")
-
-    player.press("KeyP")
-    player.wait_for("zorvane.text().includes('Points')", what="a game to start")
-    player.wait_for("zorvane.text().match(/<[=-]o[=-]>/)", what="the ship")
+    start_game(player, game, "the player")
     print("browser_play: P starts a game")
 
     before = ship_column(player)
@@ -104,10 +118,7 @@ def play(browser, game):
         player.click(x, y)
         time.sleep(0.1)
     print("browser_play: a click fires")
-
     if os.environ.get("ZV_WEB_SCREENSHOT"):
-        player.click(x, y)
-        time.sleep(0.15)
         player.screenshot(os.environ["ZV_WEB_SCREENSHOT"])
 
     watcher = browser.new_page(game.url)
@@ -118,17 +129,19 @@ def play(browser, game):
     before = ship_column(watcher)
     hold(watcher, "KeyA", 0.6)
     after = ship_column(watcher)
-    if before != after:
+    if before is None or before != after:
         fail(f"the watcher's A moved the ship from {before} to {after}", game)
     print("browser_play: a second page watches, and its keys change nothing")
 
+    player.bring_to_front()
+    give_up(player)
     player.close()
     game.wait_for_log("The player's page has gone")
     successor = browser.new_page(game.url)
     successor.wait_for("window.zorvane && zorvane.role() === 0", what="the new page to play")
     if watcher.evaluate("zorvane.role()") != 1:
         fail("the watcher stopped watching when the player left", game)
-    successor.wait_for("zorvane.text().match(/<[=-]o[=-]>/)", what="the ship in the new page")
+    start_game(successor, game, "the new page")
     before = ship_column(successor)
     hold(successor, "KeyA", 0.6)
     after = ship_column(successor)
@@ -136,10 +149,7 @@ def play(browser, game):
         fail(f"the new player's A moved the ship from {before} to {after}", game)
     print("browser_play: closing the player's page and opening another hands play over")
 
-    # Q gives the game up; the start screen comes back, where Q quits.
-    successor.press("KeyQ")
-    successor.wait_for(f"zorvane.text().includes({START_SCREEN!r})", timeout=30,
-                       what="the start screen after the game")
+    give_up(successor)
     successor.press("KeyQ")
     code = game.wait()
     if code != 0:
