@@ -2,6 +2,10 @@
 
 namespace zv {
 
+bool Keyboard::isReportedHeld(Key key) {
+    return key != F11 && key != F12 && key >= SPACE && key <= BACKSPACE;
+}
+
 EventKeyboard::EventKeyboard() {
     setType(KEYBOARD_EVENT);
 }

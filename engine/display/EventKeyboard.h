@@ -93,6 +93,11 @@ enum Key : int {
 /// Added to the window library's code of a key without an engine code.
 constexpr int UNMAPPED_KEY_OFFSET = 97;
 
+/// Whether a key that is down is reported KEY_HELD every frame, as a window
+/// reports it: every engine key but F11 and F12; keys without an engine
+/// code only go down and come up.
+bool isReportedHeld(Key key);
+
 } // namespace Keyboard
 
 /// What happened to a key.

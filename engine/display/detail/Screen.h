@@ -1,7 +1,7 @@
 #pragma once
 /// \class zv::Screen
-/// Where the character grid is drawn and input comes from: a window, or the
-/// terminal the program runs in. The display manager owns one while started
+/// Where the character grid is drawn and input comes from: a window, the
+/// terminal the program runs in, or web pages. The display manager owns one while started
 /// (none when headless), turns world positions into view positions before
 /// drawing, and keeps what every screen shares: the grid's size and the
 /// shake. A screen is the source of its own input too (see InputSource).

@@ -44,12 +44,6 @@ sf::Color blend(sf::Color fill, sf::Color background) {
                      mix(fill.b, background.b));
 }
 
-// As from a window: F11, F12 and the keys without an engine code go down
-// and come up, but are never reported held.
-bool reportedHeld(Keyboard::Key key) {
-    return key != Keyboard::F11 && key != Keyboard::F12 && key <= Keyboard::BACKSPACE;
-}
-
 int buttonIndex(MouseButton button) {
     return button >= Mouse::LEFT && button <= Mouse::MIDDLE ? button : -1;
 }
@@ -259,7 +253,7 @@ void TerminalScreen::sendHeld(InputSink& input) const {
     for (MouseButton button : {Mouse::LEFT, Mouse::RIGHT, Mouse::MIDDLE})
         if (buttons_down[button]) input.deliverMouse(PRESSED, button, pointer);
     for (const HeldKeys::Held& down : keys.getHeld())
-        if (reportedHeld(down.key)) input.deliverKey(down.key, KEY_HELD);
+        if (Keyboard::isReportedHeld(down.key)) input.deliverKey(down.key, KEY_HELD);
 }
 
 } // namespace zv

@@ -49,12 +49,6 @@ std::string audioType(const std::string& file) {
     return "application/octet-stream";
 }
 
-// As from a window: F11, F12 and the keys without an engine code go down
-// and come up, but are never reported held.
-bool reportedHeld(Keyboard::Key key) {
-    return key != Keyboard::F11 && key != Keyboard::F12 && key <= Keyboard::BACKSPACE;
-}
-
 int nearestCell(float position) {
     return static_cast<int>(std::floor(position + 0.5f));
 }
@@ -308,7 +302,7 @@ void WebScreen::sendHeld(InputSink& input) const {
     for (MouseButton button : {Mouse::LEFT, Mouse::RIGHT, Mouse::MIDDLE})
         if (buttons_down[button]) input.deliverMouse(PRESSED, button, pointer);
     for (Keyboard::Key key : keys)
-        if (reportedHeld(key)) input.deliverKey(key, KEY_HELD);
+        if (Keyboard::isReportedHeld(key)) input.deliverKey(key, KEY_HELD);
 }
 
 void WebScreen::sendRoles() {
