@@ -67,6 +67,8 @@ void Music::release() {
 }
 
 void Music::setRelayed(bool on) {
+    // Playing a stream that plays would start it again.
+    if (on == relayed) return;
     relayed = on;
     if (!stream) return;
     if (relayed && stream->getStatus() == sf::SoundSource::Playing) stream->pause();
