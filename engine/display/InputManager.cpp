@@ -240,6 +240,10 @@ void InputManager::shutDown() {
     log.writeLog(5, "InputManager::shutDown(): successfully stopped.");
 }
 
+bool InputManager::reaches(const Object* p_o) const {
+    return !GameManager::getInstance().holds(p_o);
+}
+
 void InputManager::getInput() {
     if (Config::getInstance().getHeadless()) {
         if (headless_reader) headless_reader(*this);
