@@ -9,26 +9,31 @@
 #include "engine/net/ReplicationHost.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/world/WorldManager.h"
+#include "game/bestScore.h"
 #include "game/playSound.h"
 
 const char* const COOP_GAME = "Starfall";
 const char* const GAME_STARTED = "game started";
+const char* const GAME_PAUSED = "game paused";
+const char* const GAME_RESUMED = "game resumed";
 const char* const GAME_ENDED = "game ended";
 
 namespace {
 
 const std::string SOUND = "sound/";
 const std::string SPARKS = "sparks/";
+const std::string FINAL_SCORE = "final score/";
 // The biggest burst the game makes: a ship's or the boss's end.
 constexpr int MAX_SPARKS_SCALE = 3;
 
 zv::ReplicationHost* p_host = nullptr;
 
 // Forgets itself when the world deletes it at shut-down, so that no
-// destructor running later shares an effect through it.
+// destructor running later shares an effect through it. A pause does not
+// hold it: the partner hears of the pause, and of a host still there.
 class SessionHost : public zv::ReplicationHost {
   public:
-    SessionHost() : zv::ReplicationHost(COOP_GAME, 1) {}
+    SessionHost() : zv::ReplicationHost(COOP_GAME, 1) { setPausable(false); }
     ~SessionHost() override { p_host = nullptr; }
 };
 
@@ -72,6 +77,16 @@ void shareEffect(const std::string& name, zv::Vector position) {
 void sparks(zv::Vector position, int scale, zv::Color color) {
     zv::addParticles(zv::SPARK_BURST, position, static_cast<float>(scale), color);
     shareEffect(SPARKS + std::to_string(scale) + "/" + std::to_string(color), position);
+}
+
+std::string finalScoreEffect(int score) {
+    return FINAL_SCORE + std::to_string(score);
+}
+
+int readFinalScoreEffect(const std::string& name) {
+    if (name.compare(0, FINAL_SCORE.size(), FINAL_SCORE) != 0) return -1;
+    // The host's text: only what a score file could hold counts.
+    return readScore(std::string_view(name).substr(FINAL_SCORE.size()));
 }
 
 bool playSharedEffect(const std::string& name, zv::Vector position) {
