@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Replays Starfall's recorded play-through (tests/data/starfall-playthrough,
 # made by scripts/record-playthrough.sh) headless: every step must equal the
-# recording and the final score the one recorded. Then replays it against a
-# wider enemy sprite: the replay must fail at the step the first wave
-# appeared and name the enemies' wider boxes.
+# recording and the last score on the start screen the one recorded. The
+# recording was made with a best score in the player's state folder; the
+# replay's state folder holds a damaged best-score file, which it must
+# neither read (no warning) nor write. Then replays it against a wider
+# enemy sprite: the replay must fail at the step the first wave appeared and
+# name the enemies' wider boxes.
 #
 # Run from the project root. ZV_BUILD_DIR names the build directory (default
 # build).
@@ -19,15 +22,21 @@ source tests/scripts/support/scratch.bash
 # replay DIR NAME: replays the recording headless in DIR, the log and
 # standard error in WORK/NAME.log and NAME.err; answers the exit code.
 replay() {
-  (cd "$1" && ZORVANE_CONFIG=/dev/null ZORVANE_LOG="$WORK/$2.log" \
+  (cd "$1" && XDG_STATE_HOME="$WORK/state" ZORVANE_CONFIG=/dev/null ZORVANE_LOG="$WORK/$2.log" \
     "$GAME" --replay "$DATA.zvr" --headless 2>"$WORK/$2.err")
 }
+
+BEST="$WORK/state/zorvane/starfall-best-score.txt"
+mkdir -p "$(dirname "$BEST")"
+echo "no score" >"$BEST"
 
 echo "game_replay: the play-through replays"
 replay "$PWD" replay || fail "the replay exited with $? ($(cat "$WORK/replay.err"))"
 grep -q "All [0-9]* steps equal the recording" "$WORK/replay.log" || fail "no verdict in the log"
-score=$(grep -o 'view_string:Points,view_value:-\?[0-9]*' "$WORK/replay.log" | cut -d: -f3)
+score=$(grep -o 'view_string:Last%20score,view_value:-\?[0-9]*' "$WORK/replay.log" | cut -d: -f3)
 [ "$score" = "$(cat "$DATA.score")" ] || fail "final score '$score', recorded $(cat "$DATA.score")"
+if grep -qE "(load|save)BestScore" "$WORK/replay.log"; then fail "the replay read the best-score file"; fi
+[ "$(cat "$BEST")" = "no score" ] || fail "the replay wrote the best-score file"
 
 echo "game_replay: a wider enemy sprite differs where the first wave appears"
 # The wave appears in the step whose input holds the first press of P
