@@ -11,8 +11,9 @@
 
 namespace {
 
-// The longest text a score and its line end take; a longer file is no score
-// file, and reading stops there.
+// The longest text a score file holds (a score and its line end, with room
+// for leading zeros); a longer file is no score file, and reading stops
+// after one byte more.
 constexpr std::size_t MAX_SCORE_TEXT = 16;
 
 // An XDG variable that is unset, empty or relative is ignored, as the
@@ -50,9 +51,11 @@ int loadBestScore(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     // None yet: no game has ended here.
     if (!file.is_open()) return 0;
+    // One byte more than a score file holds tells a longer file from one.
     char text[MAX_SCORE_TEXT + 1];
     file.read(text, sizeof text);
-    const int score = readScore(std::string_view(text, static_cast<std::size_t>(file.gcount())));
+    const auto length = static_cast<std::size_t>(file.gcount());
+    const int score = length > MAX_SCORE_TEXT ? -1 : readScore(std::string_view(text, length));
     if (score >= 0) return score;
     log.writeLog("loadBestScore(): Warning! '%s' holds no score: ignored.", path.c_str());
     return 0;

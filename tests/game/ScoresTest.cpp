@@ -95,8 +95,10 @@ TEST_F(ScoresTest, StartScreen_ShowsTheLastAndTheBestScore_TheBestSurvivesTheNex
 }
 
 TEST_F(ScoresTest, DamagedBestScoreFile_IsIgnoredWithAWarning_TheNextBestReplacesIt) {
-    const std::string damaged[] = {"",      "abc\n",  "-5\n",          "12x\n",
-                                   " 12\n", "12\n\n", "99999999999\n", std::string(40, '7')};
+    const std::string damaged[] = {"", "abc\n", "-5\n", "12x\n", " 12\n", "12\n\n", "99999999999\n",
+                                   std::string(40, '7'),
+                                   // Its first bytes read as a score.
+                                   std::string(20, '0') + "42\n"};
     fs::create_directories(fs::path(bestFile()).parent_path());
     for (const std::string& text : damaged) {
         SCOPED_TRACE("'" + text + "'");
