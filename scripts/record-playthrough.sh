@@ -25,29 +25,6 @@ trap 'rm -rf "$WORK"' EXIT
 # shellcheck source=../tests/scripts/support/recorded-play.bash
 source tests/scripts/support/recorded-play.bash
 
-# keyframes FILE: the text of every keyframe of the recording, unpacked.
-keyframes() {
-  python3 - "$1" <<'PY'
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-at = 12
-for _ in range(3):  # engine version, game, settings
-    (size,) = struct.unpack_from("<I", data, at)
-    at += 4 + size
-at += 8  # seed, keyframe interval
-sizes = {b"K"[0]: 5, b"M"[0]: 10, b"C"[0]: 0, b"S"[0]: 8, b"R"[0]: 8, b"E"[0]: 4}
-while at < len(data):
-    tag = data[at]
-    at += 1
-    if tag == b"F"[0]:
-        (packed,) = struct.unpack_from("<I", data, at + 8)
-        sys.stdout.write(zlib.decompress(data[at + 12 : at + 12 + packed]).decode())
-        at += 12 + packed
-        continue
-    at += sizes[tag]
-PY
-}
-
 for seed in 5 6 7 8 9 10 11 12 13 14; do
   echo "random_seed:$seed," >"$WORK/zv-config.txt"
   record_play "$GAME" "$WORK/play.zvr" 20 "$WORK" || continue
@@ -56,7 +33,7 @@ for seed in 5 6 7 8 9 10 11 12 13 14; do
   # A power-up's name on its label in the world as the recording kept it
   # on the way; at the end, back on the start screen, the last score of a
   # game whose ship was lost.
-  keyframes "$WORK/play.zvr" >"$WORK/keyframes.txt"
+  python3 tests/scripts/support/recording.py keyframes "$WORK/play.zvr" >"$WORK/keyframes.txt"
   grep -q 'view_string:[A-Za-z]*%20Shots' "$WORK/keyframes.txt" || continue
   score=$(grep -o 'view_string:Last%20score,view_value:[0-9]*' "$WORK/replay.log" | cut -d: -f3)
   [ "${score:-0}" -gt 0 ] || continue

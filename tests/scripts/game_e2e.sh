@@ -168,32 +168,33 @@ wait_for start 20 start_screen_shown ||
 step "P starts a game"
 x key p
 wait_for game 20 playing || fail "no formation above and hero below after P"
-start_x=$(hero_x "$SHOT")
+
+# Holds the key until the hero has gone 4 cells the given way (1 right, -1
+# left) from where the last screenshot shows it: a move every 3 steps, and
+# the frame rate under a busy virtual server is not to be counted on.
+moved_from=0
+moved_way=1
+moved_far() {
+  local x
+  x=$(hero_x "$1")
+  [ $(((x - moved_from) * moved_way * 10 / CELL_W_TENTHS)) -ge 4 ]
+}
+hold_until_moved() {
+  local moved=yes
+  moved_from=$(hero_x "$SHOT")
+  moved_way=$2
+  x keydown "$1"
+  wait_for moved 20 moved_far || moved=no
+  x keyup "$1"
+  [ "$moved" = yes ]
+}
 
 step "holding D moves the hero right"
-# A move every 3 steps; the frame rate under a busy virtual server is not
-# to be counted on, so hold D until the hero has gone 4 cells.
-moved_right() {
-  local x
-  x=$(hero_x "$1")
-  [ $(((x - start_x) * 10 / CELL_W_TENTHS)) -ge 4 ]
-}
-x keydown d
-if wait_for moved 20 moved_right; then moved=yes; else moved=no; fi
-x keyup d
-[ "$moved" = yes ] || fail "the hero did not move right while D was held (x=$start_x px, now $(hero_x "$SHOT") px)"
+hold_until_moved d 1 ||
+  fail "the hero did not move right while D was held (x=$moved_from px, now $(hero_x "$SHOT") px)"
 
 step "holding the left arrow moves the hero left"
-start_x=$(hero_x "$SHOT")
-moved_left() {
-  local x
-  x=$(hero_x "$1")
-  [ $(((start_x - x) * 10 / CELL_W_TENTHS)) -ge 4 ]
-}
-x keydown Left
-if wait_for moved 20 moved_left; then moved=yes; else moved=no; fi
-x keyup Left
-[ "$moved" = yes ] || fail "the hero did not move left while the left arrow was held"
+hold_until_moved Left -1 || fail "the hero did not move left while the left arrow was held"
 
 step "a click fires"
 # The shot leaves from the middle of the hero (5 cells wide) and climbs

@@ -41,31 +41,7 @@ if grep -qE "(load|save)BestScore" "$WORK/replay.log"; then fail "the replay rea
 echo "game_replay: a wider enemy sprite differs where the first wave appears"
 # The wave appears in the step whose input holds the first press of P
 # (key 51, action 0): count the steps of the recording before it.
-first_wave=$(python3 - "$DATA.zvr" <<'PY'
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-at = 12
-for _ in range(3):  # engine version, game, settings
-    (size,) = struct.unpack_from("<I", data, at)
-    at += 4 + size
-at += 8  # seed, keyframe interval
-steps = 0
-sizes = {b"K"[0]: 5, b"M"[0]: 10, b"C"[0]: 0, b"S"[0]: 8, b"R"[0]: 8, b"E"[0]: 4}
-while at < len(data):
-    tag = data[at]
-    at += 1
-    if tag == b"K"[0] and struct.unpack_from("<iB", data, at) == (51, 0):
-        print(steps)
-        sys.exit(0)
-    if tag == b"F"[0]:
-        (packed,) = struct.unpack_from("<I", data, at + 8)
-        at += 12 + packed
-        continue
-    steps += tag in b"SR"
-    at += sizes[tag]
-sys.exit("no P in the recording")
-PY
-)
+first_wave=$(python3 tests/scripts/support/recording.py first-press 51 "$DATA.zvr")
 mkdir "$WORK/wide"
 cp -r sprites "$WORK/wide/"
 ln -s "$PWD/sounds" "$WORK/wide/sounds"
