@@ -49,6 +49,7 @@
 #include "engine/animation/ViewObject.h"
 
 // Drawing, input and where it comes from, sound.
+#include "engine/display/AudioHold.h"
 #include "engine/display/Color.h"
 #include "engine/display/DisplayManager.h"
 #include "engine/display/EventKeyboard.h"

@@ -13,6 +13,7 @@
 #include "game/GameStart.h"
 #include "game/coop.h"
 #include "game/loadResources.h"
+#include "game/windowTitle.h"
 
 namespace {
 
@@ -126,6 +127,7 @@ int main(int argc, char* argv[]) {
     Options options;
     const int exit_code = readOptions(argc, argv, options);
     if (exit_code != GO_ON) return exit_code;
+    options.settings += windowTitleSetting();
     zv::Config::getInstance().setCommandLineSettings(options.settings);
     if (startReplay(options) != 0) return 1;
 
@@ -135,6 +137,7 @@ int main(int argc, char* argv[]) {
         game_manager.shutDown();
         return 1;
     }
+    titleWindowWithSide(options.coop.mode);
     // The splash uses only the engine's own pictures.
     zv::splash();
     loadResources();

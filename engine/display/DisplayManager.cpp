@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
 #include "engine/core/Random.h"
 #include "engine/display/detail/TerminalScreen.h"
@@ -121,11 +122,12 @@ int DisplayManager::drawString(Vector world_pos, std::string str, Justification 
 int DisplayManager::swapBuffers() {
     if (!isStarted()) return notStarted();
     // The shake moves on even when a frame could not be shown, and without
-    // a screen: its random draws are the game's too, headless or not.
+    // a screen: its random draws are the game's too, headless or not. A
+    // paused game's picture holds still, shake and all.
     if (shake_duration <= 0) {
         shake_x = 0;
         shake_y = 0;
-    } else {
+    } else if (!GameManager::getInstance().isPaused()) {
         shake_x = shakeDisplacement(shake_scale_x);
         shake_y = shakeDisplacement(shake_scale_y);
         shake_duration--;
