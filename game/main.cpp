@@ -127,7 +127,7 @@ int main(int argc, char* argv[]) {
     Options options;
     const int exit_code = readOptions(argc, argv, options);
     if (exit_code != GO_ON) return exit_code;
-    options.settings += windowTitleSetting();
+    nameWindow(options.coop.mode);
     zv::Config::getInstance().setCommandLineSettings(options.settings);
     if (startReplay(options) != 0) return 1;
 
@@ -137,7 +137,6 @@ int main(int argc, char* argv[]) {
         game_manager.shutDown();
         return 1;
     }
-    titleWindowWithSide(options.coop.mode);
     // The splash uses only the engine's own pictures.
     zv::splash();
     loadResources();
