@@ -10,10 +10,10 @@ Frame::Frame(int init_width, int init_height, std::string init_frame_str)
     : width(init_width), height(init_height), frame_str(std::move(init_frame_str)) {
 }
 
-int Frame::draw(Vector position, Color color, char transparency) const {
+int Frame::draw(Vector position, Color color, char32_t transparency) const {
     const DisplayManager& display = DisplayManager::getInstance();
-    return visitCells(position, transparency, [&display, color](Vector cell, char ch) {
-        return display.drawCh(cell, ch, color);
+    return visitCells(position, transparency, [&display, color](Vector cell, char32_t code) {
+        return display.drawCh(cell, code, color);
     });
 }
 

@@ -27,7 +27,7 @@ Frame Sprite::getFrame(int frame_number) const {
     return frameAt(frame_number);
 }
 
-int Sprite::draw(int frame_number, Vector position, char transparency) const {
+int Sprite::draw(int frame_number, Vector position, char32_t transparency) const {
     return frameAt(frame_number).draw(position, color, transparency);
 }
 

@@ -18,25 +18,35 @@ void CharacterBatch::reserve(size_t characters) {
 }
 
 void CharacterBatch::addFill(const sf::FloatRect& area, sf::Color color) {
-    addGlyph(area, sf::FloatRect(1, 1, 0, 0), color);
+    const float right = area.left + area.width;
+    const float bottom = area.top + area.height;
+    addSolid({{area.left, area.top}, {right, area.top}, {area.left, bottom}, {right, bottom}},
+             color);
+}
+
+void CharacterBatch::addSolid(const sf::Vector2f (&corners)[4], sf::Color color) {
+    addQuad(corners, {fill_texel, fill_texel, fill_texel, fill_texel}, color);
 }
 
 void CharacterBatch::addGlyph(const sf::FloatRect& area, const sf::FloatRect& texture_area,
                               sf::Color color) {
-    const float left = area.left;
-    const float top = area.top;
     const float right = area.left + area.width;
     const float bottom = area.top + area.height;
-    const float u1 = texture_area.left;
-    const float v1 = texture_area.top;
     const float u2 = texture_area.left + texture_area.width;
     const float v2 = texture_area.top + texture_area.height;
-    vertices.emplace_back(sf::Vector2f(left, top), color, sf::Vector2f(u1, v1));
-    vertices.emplace_back(sf::Vector2f(right, top), color, sf::Vector2f(u2, v1));
-    vertices.emplace_back(sf::Vector2f(left, bottom), color, sf::Vector2f(u1, v2));
-    vertices.emplace_back(sf::Vector2f(left, bottom), color, sf::Vector2f(u1, v2));
-    vertices.emplace_back(sf::Vector2f(right, top), color, sf::Vector2f(u2, v1));
-    vertices.emplace_back(sf::Vector2f(right, bottom), color, sf::Vector2f(u2, v2));
+    addQuad({{area.left, area.top}, {right, area.top}, {area.left, bottom}, {right, bottom}},
+            {{texture_area.left, texture_area.top},
+             {u2, texture_area.top},
+             {texture_area.left, v2},
+             {u2, v2}},
+            color);
+}
+
+void CharacterBatch::addQuad(const sf::Vector2f (&corners)[4], const sf::Vector2f (&texels)[4],
+                             sf::Color color) {
+    // Two triangles: the first three corners, then the last three.
+    for (int i : {0, 1, 2, 2, 1, 3})
+        vertices.emplace_back(corners[i], color, texels[i]);
 }
 
 void CharacterBatch::flush(sf::RenderTarget& target, const sf::Texture& texture) {

@@ -13,6 +13,7 @@
 #include "engine/core/PlatformTerminal.h"
 #include "engine/display/DisplayManager.h"
 #include "engine/display/InputManager.h"
+#include "engine/display/TerminalText.h"
 #include "engine/text/Config.h"
 
 namespace zv {
@@ -94,6 +95,7 @@ int TerminalScreen::open() {
     platform::catchResize();
     background = colorToSFML(config.getWindowBackgroundColor());
     frame.setColorDepth(terminalColorDepth());
+    frame.setUtf8(localeUsesUtf8());
     frame.resize(config.getWindowHorizontalChars(), config.getWindowVerticalChars(), background);
     output.reserve(static_cast<std::size_t>(frame.getColumns() * frame.getRows()) * 24);
     fit();
@@ -122,10 +124,10 @@ void TerminalScreen::fit() {
     frame.invalidate();
 }
 
-void TerminalScreen::drawCh(Vector view_pos, char ch, sf::Color color) {
+void TerminalScreen::drawCh(Vector view_pos, char32_t code, sf::Color color) {
     // Halves go to the cell on the right and below, as rounding the pixel would.
     frame.put(static_cast<int>(std::floor(view_pos.getX() + 0.5f)),
-              static_cast<int>(std::floor(view_pos.getY() + 0.5f)), ch, color);
+              static_cast<int>(std::floor(view_pos.getY() + 0.5f)), code, color);
 }
 
 int TerminalScreen::drawShape(const sf::Shape& figure) {

@@ -3,13 +3,17 @@
 /// The character grid in a desktop window. Characters drawn during a frame
 /// are collected and reach the window in one draw call when the frame is
 /// shown, or earlier when something else is drawn into the window in between
-/// (drawDirect), so the order of drawing always holds. Glyphs are narrowed to
-/// fit their cells, so no neighbour's background cuts them. Positions are
-/// window pixels unless said otherwise.
+/// (drawDirect), so the order of drawing always holds. Glyphs come from the
+/// font, narrowed to fit their cells so that no neighbour's background cuts
+/// them, or from a tileset (the setting tileset:FILE); box drawing and block
+/// elements fill their cells (see GlyphAtlas). Positions are window pixels
+/// unless said otherwise.
 
 #include <SFML/Graphics.hpp>
 
+#include "engine/display/BoxDrawing.h"
 #include "engine/display/CharacterBatch.h"
+#include "engine/display/GlyphAtlas.h"
 #include "engine/display/Screen.h"
 #include "engine/display/TouchedPixels.h"
 
@@ -24,7 +28,7 @@ class WindowScreen : public Screen {
     void close() override;
     /// Its cell in the background colour, then the glyph: see
     /// DisplayManager::drawCh().
-    void drawCh(Vector view_pos, char ch, sf::Color color) override;
+    void drawCh(Vector view_pos, char32_t code, sf::Color color) override;
     int drawShape(const sf::Shape& figure) override;
     int show() override;
     void setShake(int x, int y) override;
@@ -45,16 +49,19 @@ class WindowScreen : public Screen {
     WindowScreen& operator=(const WindowScreen&) = delete;
 
   private:
-    void placeGlyphs();
-    sf::Vector2f glyphOrigin(Vector pixel) const;
-    void drawPlain(const sf::FloatRect& cell, sf::Vector2f origin, char ch, sf::Color color);
-    void addToBatch(const sf::FloatRect& cell, sf::Vector2f origin, char ch, sf::Color color);
+    int openGlyphs();
+    sf::Vector2f glyphOrigin(Vector pixel, int cells) const;
+    PixelCell pixelCell(Vector view_pos, int cells) const;
+    void drawPlain(Vector view_pos, const sf::FloatRect& cell, char32_t code,
+                   const CellGlyph& glyph, sf::Color color);
+    void addGlyph(Vector view_pos, char32_t code, const CellGlyph& glyph, sf::Color color);
     void flush();
 
-    sf::Font font;
+    GlyphAtlas atlas;
     sf::RenderWindow* window = nullptr;
     sf::RectangleShape* rectangle = nullptr;
     sf::Color window_background_color = sf::Color::Black;
+    // Draws font glyphs one by one when not batched; null with a tileset.
     sf::Text* text = nullptr;
     float glyph_scale = 1;
     sf::Vector2f glyph_offset;
@@ -64,6 +71,8 @@ class WindowScreen : public Screen {
     // The frame being drawn.
     CharacterBatch batch;
     TouchedPixels touched;
+    // The pieces of the box-drawing character being drawn.
+    CellPiece pieces[MAX_CELL_PIECES];
 };
 
 } // namespace zv

@@ -205,6 +205,7 @@ void Config::loadConfig(std::string config) {
     read("show_mouse", setBool, show_mouse);
     read("headless", setBool, headless);
     read("font_file", setString, font_file);
+    read("tileset", setString, tileset);
     read("logfile", setString, logfile);
     read("random_seed", setInt, random_seed);
     read("networking", setBool, networking);
@@ -242,6 +243,7 @@ void Config::printConfig() const {
     log.writeLog(1, "  Show mouse: %s", toString(show_mouse).c_str());
     log.writeLog(1, "  Headless: %s", toString(headless).c_str());
     log.writeLog(1, "  Font file: %s", font_file.c_str());
+    log.writeLog(1, "  Tileset: %s", tileset.empty() ? "none" : tileset.c_str());
     log.writeLog(1, "  Log file: %s", logfile.c_str());
     log.writeLog(1, "  Random seed: %d", random_seed);
     log.writeLog(1, "  Networking: %s", toString(networking).c_str());
