@@ -189,7 +189,7 @@ class BoxLines {
         for (int i = 0; i < dashes; i++) {
             const int start = along.low + length * i / dashes;
             const int end = along.low + length * (i + 1) / dashes;
-            const int gap = std::max(1, (end - start) / 3);
+            const int gap = std::max(1, (end - start) / 2);
             const Span dash{start + gap / 2, end - (gap - gap / 2)};
             if (vertical_line)
                 out.rect(width.start, dash.start, width.end, dash.end);

@@ -41,7 +41,8 @@ class TerminalFrame {
     /// the grid are ignored, control characters show as blanks, a character
     /// of no width (a combining mark) is not drawn, and a wide one takes the
     /// next cell too (U+FFFD in the last column, where it has no room). A
-    /// character drawn over part of a wide one blanks its other half.
+    /// character drawn over part of a wide one blanks its other half. A value
+    /// that is no code point (a surrogate, beyond U+10FFFF) shows as U+FFFD.
     void put(int column, int row, char32_t code, sf::Color color);
     /// Appends to out what turns the terminal from the frame shown into the
     /// frame drawn, which becomes the frame shown; the next frame starts blank.
