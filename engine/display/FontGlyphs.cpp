@@ -86,6 +86,9 @@ void FontGlyphs::fitGlyphs(sf::Vector2f cell_size) {
     // background, at or below where that background starts.
     glyph_offset.x = cell_size.x * 0.4f - glyph_scale * (glyphs.left + glyphs.width / 2) + 0.5f;
     glyph_offset.y = cell_size.y / 5 - 0.5f - glyphs.top + 1;
+    fitted_box = sf::FloatRect(glyph_scale * glyphs.left, glyphs.top, glyph_scale * glyphs.width,
+                               glyphs.height);
+    cell_width = cell_size.x;
 }
 
 bool FontGlyphs::find(char32_t code, CellGlyph& glyph) {
@@ -100,7 +103,34 @@ bool FontGlyphs::find(char32_t code, CellGlyph& glyph) {
     glyph.look = CellGlyph::FONT;
     glyph.area = quad.area;
     glyph.texture_area = quad.texture_area;
+    glyph.text_scale = sf::Vector2f(glyph_scale, 1);
+    glyph.text_shift = sf::Vector2f();
+    squeezeIntoBox(glyph);
     return true;
+}
+
+// The glyph's area shrinks to the part of the box it overlaps, the picture
+// squeezed along: as if sf::Text drew it at a smaller scale from a moved
+// position. A wide glyph's box spans both its cells.
+void FontGlyphs::squeezeIntoBox(CellGlyph& glyph) const {
+    sf::FloatRect box = fitted_box;
+    if (glyph.cells == 2) {
+        const float wide_shift = std::floor(cell_width / 2);
+        box.left -= wide_shift;
+        box.width += cell_width;
+    }
+    const sf::FloatRect& area = glyph.area;
+    const float left = std::max(area.left, box.left);
+    const float top = std::max(area.top, box.top);
+    const float right = std::min(area.left + area.width, box.left + box.width);
+    const float bottom = std::min(area.top + area.height, box.top + box.height);
+    if (left == area.left && top == area.top && right == area.left + area.width &&
+        bottom == area.top + area.height)
+        return;
+    const sf::Vector2f squeeze((right - left) / area.width, (bottom - top) / area.height);
+    glyph.text_scale = sf::Vector2f(glyph_scale * squeeze.x, squeeze.y);
+    glyph.text_shift = sf::Vector2f(left - squeeze.x * area.left, top - squeeze.y * area.top);
+    glyph.area = sf::FloatRect(left, top, right - left, bottom - top);
 }
 
 const sf::Texture& FontGlyphs::getTexture() const {

@@ -6,6 +6,8 @@
 /// Glyphs are fitted to the cells: a glyph may reach beyond its cell, where
 /// a neighbour's background would cut it, so every glyph is narrowed and
 /// placed to fit the part of its cell that only its own background covers.
+/// The printable ASCII glyphs set the scale and the place; a taller or wider
+/// one (an accented capital, a symbol) is squeezed into the box they fill.
 /// Pixels are window pixels.
 
 #include <string>
@@ -40,12 +42,18 @@ class FontGlyphs : public GlyphSource {
   private:
     void fitGlyphs(sf::Vector2f cell_size);
 
+    // Squeezes a glyph whose area reaches out of the fitted box into it.
+    void squeezeIntoBox(CellGlyph& glyph) const;
+
     std::string file;
     sf::Font font;
     FontCoverage coverage;
     unsigned int character_size = 0;
     float glyph_scale = 1;
     sf::Vector2f glyph_offset;
+    // Where the fitted glyphs lie, from the glyph origin, at the glyph scale.
+    sf::FloatRect fitted_box;
+    float cell_width = 0;
 };
 
 } // namespace zv

@@ -30,6 +30,10 @@ struct CellGlyph {
     sf::FloatRect area;
     /// FONT and TILE: the picture in the texture.
     sf::FloatRect texture_area;
+    /// FONT: what makes sf::Text draw the same: its scale, and how far its
+    /// position lies from the glyph origin.
+    sf::Vector2f text_scale = sf::Vector2f(1, 1);
+    sf::Vector2f text_shift;
 };
 
 class GlyphSource {

@@ -131,7 +131,6 @@ int WindowScreen::openGlyphs() {
         text->setCharacterSize(font->getCharacterSize());
         glyph_scale = font->getGlyphScale();
         glyph_offset = font->getGlyphOffset();
-        text->setScale(glyph_scale, 1);
         source = std::move(font);
     }
     atlas.open(std::move(source), lineWidth(cell.x));
@@ -235,12 +234,15 @@ void WindowScreen::drawPlain(Vector view_pos, const sf::FloatRect& cell, char32_
     }
     // A one-character sf::String lives in its small buffer: nothing is allocated.
     text->setString(sf::String(static_cast<sf::Uint32>(code)));
-    text->setPosition(glyphOrigin(spacesToPixels(view_pos), glyph.cells));
+    text->setScale(glyph.text_scale);
+    text->setPosition(glyphOrigin(spacesToPixels(view_pos), glyph.cells) + glyph.text_shift);
     text->setFillColor(color);
     window->draw(*text);
 }
 
 void WindowScreen::flush() {
+    // A window whose glyphs failed to open has drawn nothing.
+    if (!atlas.getSource()) return;
     batch.flush(*window, atlas.getTexture());
 }
 
