@@ -8,6 +8,7 @@
 #include "engine/core/GameManager.h"
 #include "engine/core/Platform.h"
 #include "engine/text/Config.h"
+#include "engine/text/utf8.h"
 
 namespace zv {
 
@@ -38,16 +39,47 @@ bool isControl(unsigned char ch) {
     return (ch < 0x20 && ch != '\t') || ch == 0x7f;
 }
 
-// Writes the message with its control characters as "\xNN": text read from
-// outside (a broken file, a setting) must not break the log into pieces.
+// Characters a terminal would obey rather than show: the C1 controls (U+009B
+// starts an escape sequence in some), and the marks that reorder text from
+// right to left, which could make a line read other than it was written.
+bool isHiddenControl(char32_t code) {
+    return (code >= 0x80 && code <= 0x9f) || (code >= 0x202a && code <= 0x202e) ||
+           (code >= 0x2066 && code <= 0x2069);
+}
+
+// The character at the start of text: the bytes it takes, and whether they
+// are written as "\xNN" each (a control character, a character not to be
+// shown, or bytes that are not UTF-8).
+struct Piece {
+    std::size_t length;
+    bool escaped;
+};
+
+Piece pieceAt(std::string_view text) {
+    const auto first = static_cast<unsigned char>(text[0]);
+    if (first < 0x80) return {1, isControl(first)};
+    const Utf8Char read = readUtf8(text);
+    return {read.length, read.fault != Utf8Fault::NONE || isHiddenControl(read.code)};
+}
+
+// Writes the message with its control characters and whatever is not UTF-8
+// as "\xNN": text read from outside (a broken file, a setting, a peer) must
+// neither break the log into pieces nor drive the terminal it is read on.
 bool writeEscaped(std::FILE* stream, const char* message, std::size_t length) {
+    const std::string_view text(message, length);
     std::size_t start = 0;
-    for (std::size_t i = 0; i < length; i++) {
-        const auto ch = static_cast<unsigned char>(message[i]);
-        if (!isControl(ch)) continue;
+    for (std::size_t i = 0; i < length;) {
+        const Piece piece = pieceAt(text.substr(i));
+        if (!piece.escaped) {
+            i += piece.length;
+            continue;
+        }
         if (std::fwrite(message + start, 1, i - start, stream) != i - start) return false;
-        if (std::fprintf(stream, "\\x%02x", ch) < 0) return false;
-        start = i + 1;
+        for (std::size_t k = 0; k < piece.length; k++)
+            if (std::fprintf(stream, "\\x%02x", static_cast<unsigned char>(message[i + k])) < 0)
+                return false;
+        i += piece.length;
+        start = i;
     }
     return std::fwrite(message + start, 1, length - start, stream) == length - start;
 }

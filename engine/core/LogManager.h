@@ -5,11 +5,12 @@
 /// standard error, so nothing written is ever lost. Each line reaches the file
 /// as soon as it is written, so a crash or a kill keeps everything before it.
 /// Control characters in a message are written escaped ("\x01"; a tab stays),
-/// so every message stays one line of text. A message is written at most
-/// twice within a second of its first writing (a banner draws the same rule
-/// twice); more of it are only counted, and when that second is over the
-/// count follows as "<message> ... (N more in the last second)". So a fault
-/// that repeats every frame cannot fill the disk.
+/// so every message stays one line of text; so are bytes that are not UTF-8,
+/// and the characters a terminal showing the log would obey instead of show
+/// (C1 controls, the marks that turn text right to left), byte by byte. A message is written at
+/// most twice within a second of its first writing (a banner draws the same rule twice); more of it
+/// are only counted, and when that second is over the count follows as "<message> ... (N more in
+/// the last second)". So a fault that repeats every frame cannot fill the disk.
 
 #include <cstdarg>
 #include <cstddef>

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/animation/ViewObject.h"
 #include "engine/core/EventStep.h"
 #include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
@@ -37,6 +38,8 @@ struct Script {
     int rand_at = -1;
     int end_at = -1;
     int stop_at = -1;
+    // What the game's label reads from step 40 on: UTF-8, as a player sees it.
+    std::string label = "Zürich ─ ☕";
 };
 
 // A small game that depends on everything a replay must reproduce: the
@@ -47,6 +50,8 @@ class Drifter : public zv::Object {
     explicit Drifter(Script new_script) : script(new_script) {
         setType("Drifter");
         setPosition(zv::Vector(10, 10));
+        label = new zv::ViewObject;
+        label->setViewString("Punkte ─ é");
         registerInterest(zv::STEP_EVENT);
         registerInterest(zv::KEYBOARD_EVENT);
     }
@@ -55,6 +60,7 @@ class Drifter : public zv::Object {
         if (p_e->getType() == zv::STEP_EVENT) {
             const int step = static_cast<const zv::EventStep*>(p_e)->getStepCount();
             if (step == script.rand_at) std::rand();
+            if (step == 40) label->setViewString(script.label);
             if (step == script.end_at) GameManager::getInstance().setGameOver();
             if (step == script.stop_at) {
                 Replay::getInstance().noteViewerStop();
@@ -75,6 +81,7 @@ class Drifter : public zv::Object {
 
   private:
     Script script;
+    zv::ViewObject* label;
 };
 
 // The player's hands, by step: D held from 10 to 29, Q at LAST_STEP.
@@ -146,6 +153,21 @@ TEST_F(ReplayTest, DivergenceNamesItsStepAndTheAttributesThatDiffer) {
     EXPECT_TRUE(logMentions("At step 49, the next full state kept, these differ:")) << text;
     EXPECT_TRUE(logMentions("(Drifter): pos-x recorded ")) << text;
     EXPECT_FALSE(logMentions("pos-y recorded")) << "the drift is the same: " << text;
+}
+
+TEST_F(ReplayTest, TextIsReplayedAndComparedByteForByte) {
+    ASSERT_EQ(0, recordGame());
+    EXPECT_EQ(0, replayGame());
+    EXPECT_TRUE(logMentions("All 61 steps equal the recording.")) << log.read();
+
+    // The same label to the eye, written with a combining diaeresis: other
+    // bytes, another state.
+    Script decomposed;
+    decomposed.label = "Zu\xcc\x88rich ─ ☕";
+    EXPECT_EQ(1, replayGame(decomposed));
+    EXPECT_TRUE(logMentions("Step 40 differs from the recording.")) << log.read();
+    EXPECT_FALSE(logMentions("Step 39 differs")) << log.read();
+    EXPECT_TRUE(logMentions("(ViewObject): view_string recorded ")) << log.read();
 }
 
 TEST_F(ReplayTest, AViewerWhoStopsAfterADifferenceStillGetsIt) {

@@ -200,7 +200,7 @@ TEST_F(SpriteFileTest, UnknownFormatsAreRejected) {
         {"binary junk",
          std::string("\xff\xfe\0\x01\n", 5),
          {"RM::loadSprite(): Error! Unknown sprite file format.",
-          "RM::loadSprite(): First line is '\xff\xfe'."}},
+          "RM::loadSprite(): First line is '\\xff\\xfe'."}},
     };
     for (const BadFile& bad : cases)
         expectRejected(bad);
