@@ -59,8 +59,9 @@ constexpr int QUADRANTS[] = {4, 8, 1, 13, 9, 7, 11, 2, 6, 14};
 // The ASCII look-alikes of the block elements, U+2580 to U+259F.
 constexpr char BLOCK_LOOK_ALIKES[] = "\"___,#######[|||].:#-|..'#\\##'/#";
 
-// A quarter circle is drawn as this many straight pieces.
-constexpr int ARC_PIECES = 8;
+// A quarter circle is drawn as this many straight pieces: at a cell's size
+// more would not show, and each costs the rasteriser as much as a glyph.
+constexpr int ARC_PIECES = 4;
 constexpr float PI = 3.14159265f;
 
 enum Arm { UP, RIGHT, DOWN, LEFT };
@@ -139,19 +140,76 @@ class Pieces {
               sf::Uint8 alpha = 255) {
         if (count < MAX_CELL_PIECES) pieces[count++] = CellPiece{{a, b, c, d}, alpha};
     }
-    // A straight line of a width from one point to another.
-    void segment(sf::Vector2f from, sf::Vector2f to, float width) {
-        const sf::Vector2f along = to - from;
-        const float length = std::sqrt(along.x * along.x + along.y * along.y);
-        if (length == 0) return;
-        const sf::Vector2f side(-along.y * width / (2 * length), along.x * width / (2 * length));
-        quad(from + side, from - side, to + side, to - side);
+    // A line of a width from a corner of the cell to the opposite one, cut
+    // to the cell: six sides, drawn as two quads. Rising goes from the
+    // bottom left to the top right.
+    void diagonal(bool rising, float width) {
+        const auto left = static_cast<float>(bounds.left);
+        const auto top = static_cast<float>(bounds.top);
+        const auto right = static_cast<float>(bounds.right);
+        const auto bottom = static_cast<float>(bounds.bottom);
+        const float length = std::hypot(right - left, bottom - top);
+        // How far half the width reaches along the edges from a corner.
+        const float along_x = std::min(width / 2 * length / (bottom - top), right - left);
+        const float along_y = std::min(width / 2 * length / (right - left), bottom - top);
+        // The corners the line runs between, and the way from each towards
+        // the other along the edges.
+        const float from_x = rising ? right : left;
+        const float to_x = rising ? left : right;
+        const float step_x = rising ? -along_x : along_x;
+        const sf::Vector2f a(from_x + step_x, top), b(from_x, top), c(from_x, top + along_y);
+        const sf::Vector2f d(to_x - step_x, bottom), e(to_x, bottom), f(to_x, bottom - along_y);
+        quad(a, b, f, c);
+        quad(f, c, e, d);
     }
     int size() const { return count; }
 
   private:
     PixelCell bounds;
     CellPiece* pieces;
+    int count = 0;
+};
+
+// An area of whole pixels, [left, right) x [top, bottom).
+struct Area {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+// The lines of a box-drawing character, those in line with each other as
+// one: a straight line is one piece, not two that meet in the middle. The
+// rasteriser's cost goes with the pieces.
+class Areas {
+  public:
+    void add(const Area& area) {
+        for (int i = 0; i < count; i++) {
+            if (inLine(areas[i], area)) {
+                areas[i] = {std::min(areas[i].left, area.left), std::min(areas[i].top, area.top),
+                            std::max(areas[i].right, area.right),
+                            std::max(areas[i].bottom, area.bottom)};
+                return;
+            }
+        }
+        areas[count++] = area;
+    }
+    void drawInto(Pieces& out) const {
+        for (int i = 0; i < count; i++)
+            out.rect(areas[i].left, areas[i].top, areas[i].right, areas[i].bottom);
+    }
+
+  private:
+    // The same across, and touching or overlapping along: one rectangle.
+    static bool inLine(const Area& a, const Area& b) {
+        const bool vertical = a.left == b.left && a.right == b.right;
+        const bool horizontal = a.top == b.top && a.bottom == b.bottom;
+        return (vertical && a.top <= b.bottom && b.top <= a.bottom) ||
+               (horizontal && a.left <= b.right && b.left <= a.right);
+    }
+
+    // Two lines per arm at most.
+    Area areas[8];
     int count = 0;
 };
 
@@ -169,14 +227,16 @@ class BoxLines {
     }
 
     void draw(Pieces& out) const {
+        Areas areas;
         for (int arm = UP; arm <= LEFT; arm++) {
             if (weight[arm] == DOUBLE) {
                 for (int rail = 0; rail < 2; rail++)
-                    piece(arm, across(arm).rail(rail), railStop(arm, rail), out);
+                    areas.add(piece(arm, across(arm).rail(rail), railStop(arm, rail)));
             } else if (weight[arm] != NONE) {
-                piece(arm, across(arm).band(weight[arm]), lineStop(arm), out);
+                areas.add(piece(arm, across(arm).band(weight[arm]), lineStop(arm)));
             }
         }
+        areas.drawInto(out);
     }
 
     // A straight line split into dashes with gaps between, a gap's half at
@@ -237,11 +297,9 @@ class BoxLines {
 
     // Corner to corner: ╱, ╲ or both.
     void drawDiagonal(char32_t code, Pieces& out) const {
-        const sf::Vector2f top_left(x.low, y.low), top_right(x.high, y.low);
-        const sf::Vector2f bottom_left(x.low, y.high), bottom_right(x.high, y.high);
-        const float width = static_cast<float>(x.line);
-        if (code != 0x2572) out.segment(top_right, bottom_left, width);
-        if (code != 0x2571) out.segment(top_left, bottom_right, width);
+        const auto width = static_cast<float>(x.line);
+        if (code != 0x2572) out.diagonal(true, width);
+        if (code != 0x2571) out.diagonal(false, width);
     }
 
   private:
@@ -258,13 +316,11 @@ class BoxLines {
     const Axis& across(int arm) const { return vertical(arm) ? x : y; }
 
     // The arm's line over a stretch across it, from its edge to stop.
-    void piece(int arm, Span width, int stop, Pieces& out) const {
+    Area piece(int arm, Span width, int stop) const {
         const Axis& axis = along(arm);
         const Span length = fromLow(arm) ? Span{axis.low, stop} : Span{stop, axis.high};
-        if (vertical(arm))
-            out.rect(width.start, length.start, width.end, length.end);
-        else
-            out.rect(length.start, width.start, length.end, width.end);
+        if (vertical(arm)) return {width.start, length.start, width.end, length.end};
+        return {length.start, width.start, length.end, width.end};
     }
 
     // The side of a span the arm reaches when it runs across it.
@@ -329,9 +385,14 @@ void drawBlock(char32_t code, const Axis& x, const Axis& y, Pieces& out) {
     if (code <= 0x2593) return area(0, 0, 8, 8, static_cast<sf::Uint8>(64 * (code - 0x2590)));
     if (code == 0x2594) return area(0, 0, 8, 1); // ▔ upper eighth
     if (code == 0x2595) return area(7, 0, 8, 8); // ▕ right eighth
+    // Quadrants one above the other are one piece.
     const int quadrants = QUADRANTS[code - 0x2596];
+    Areas areas;
     for (int i = 0; i < 4; i++)
-        if (quadrants & 1 << i) area(i % 2 * 4, i / 2 * 4, i % 2 * 4 + 4, i / 2 * 4 + 4);
+        if (quadrants & 1 << i)
+            areas.add({x.eighth(i % 2 * 4), y.eighth(i / 2 * 4), x.eighth(i % 2 * 4 + 4),
+                       y.eighth(i / 2 * 4 + 4)});
+    areas.drawInto(out);
 }
 
 } // namespace

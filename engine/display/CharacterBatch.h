@@ -29,7 +29,9 @@ class CharacterBatch {
     /// A solid fill.
     void addFill(const sf::FloatRect& area, sf::Color color);
     /// A solid quadrilateral: corners top-left, top-right, bottom-left,
-    /// bottom-right, or any order that makes the same two triangles.
+    /// bottom-right, or any order that makes the same two triangles. A
+    /// rectangle that carries on the last one added, in its row and colour,
+    /// lengthens it instead.
     void addSolid(const sf::Vector2f (&corners)[4], sf::Color color);
     /// A glyph: the texture area is drawn stretched over the window area.
     void addGlyph(const sf::FloatRect& area, const sf::FloatRect& texture_area, sf::Color color);
@@ -41,6 +43,7 @@ class CharacterBatch {
     void clear();
 
   private:
+    bool extendLast(const sf::Vector2f (&corners)[4], sf::Color color);
     void addQuad(const sf::Vector2f (&corners)[4], const sf::Vector2f (&texels)[4],
                  sf::Color color);
 

@@ -3,6 +3,7 @@
 // neighbouring cell meets it, and blocks cover their part of the cell.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -168,6 +169,19 @@ TEST(BoxDrawing, LinesHaveTheirWeights) {
     EXPECT_EQ(edge(paint(U'║', cell), cell, TOP), "...##..##....");
 }
 
+TEST(BoxDrawing, DiagonalsRunFromCornerToCorner) {
+    const PixelCell cell{0, 0, 13, 32};
+    const Painting rising = paint(U'╱', cell);
+    EXPECT_TRUE(rising.covered(12, 0));
+    EXPECT_TRUE(rising.covered(0, 31));
+    EXPECT_TRUE(rising.covered(6, 16));
+    EXPECT_FALSE(rising.covered(0, 0));
+    EXPECT_FALSE(rising.covered(12, 31));
+    const Painting cross = paint(U'╳', cell);
+    for (const auto& corner : {std::pair{0, 0}, {12, 0}, {0, 31}, {12, 31}})
+        EXPECT_TRUE(cross.covered(corner.first, corner.second));
+}
+
 TEST(BoxDrawing, JunctionsFillButDoubleCrossingsStayOpen) {
     const PixelCell cell{0, 0, 13, 32};
     // The middle of the cell: a crossing of single lines covers it, one of
@@ -229,9 +243,6 @@ TEST(BoxDrawing, EveryCharacterOfBothBlocksStaysInItsCell) {
         CellPiece pieces[MAX_CELL_PIECES];
         const int count = boxPieces(code, cell, LINE, pieces);
         EXPECT_GT(count, 0) << codePointName(code);
-        // A diagonal's ends are the cell's corners: their line's width may
-        // reach past them.
-        if (code >= 0x2571 && code <= 0x2573) continue;
         EXPECT_FALSE(Painting(pieces, count, cell).spills()) << codePointName(code);
     }
     EXPECT_FALSE(isBoxDrawing(0x24FF));
