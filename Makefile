@@ -54,12 +54,14 @@ install: deps $(BUILD)/Makefile
 
 .PHONY: install
 
-# The API reference from the engine's headers, in $(BUILD)/docs/html/.
-# Fails on any Doxygen warning.
+# The API reference from the engine's public headers (the internals named in
+# cmake/ZorvaneHeaders.cmake left out), in $(BUILD)/docs/html/. Fails on any
+# Doxygen warning.
 docs:
 	@scripts/install-deps.sh docs
 	mkdir -p $(BUILD)/docs
-	(cat Doxyfile; echo "OUTPUT_DIRECTORY = $(BUILD)/docs") | doxygen -
+	(cat Doxyfile; cmake -DZV_PRINT=doxygen -P cmake/ZorvaneHeaders.cmake; \
+	  echo "OUTPUT_DIRECTORY = $(BUILD)/docs") | doxygen -
 	@echo "API reference: $(BUILD)/docs/html/index.html"
 
 .PHONY: docs

@@ -1,6 +1,7 @@
 # What `cmake --install` puts under the prefix, in two components:
-#   engine: include/zorvane/engine/..., the library, the CMake package
-#           Zorvane::zorvane, zorvane.pc and the font in share/zorvane/;
+#   engine: include/zorvane/engine/... (the public headers), the library,
+#           the CMake package Zorvane::zorvane, zorvane.pc, the font in
+#           share/zorvane/ and bin/zorvane-sprite;
 #   game:   bin/zorvane-game (a launcher), the program in libexec/zorvane/,
 #           its sprites and sounds in share/zorvane/ and a desktop entry.
 # Every installed path is relative to the prefix, so an install can be moved
@@ -39,12 +40,17 @@ if(BUILD_SHARED_LIBS)
   list(APPEND ZV_INSTALLED_LIBRARIES zorvane_shared)
 endif()
 
-# The headers keep their engine/<subsystem>/ paths under include/zorvane, so
-# `#include "engine/world/Object.h"` reads the same in and out of this tree.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/engine
-        DESTINATION ${ZV_INSTALL_INCLUDEDIR}
-        COMPONENT engine
-        FILES_MATCHING PATTERN "*.h")
+# The public headers (and the internals some still include; see
+# cmake/ZorvaneHeaders.cmake) keep their engine/<subsystem>/ paths under
+# include/zorvane, so `#include "engine/world/Object.h"` reads the same in
+# and out of this tree.
+include(${PROJECT_SOURCE_DIR}/cmake/ZorvaneHeaders.cmake)
+foreach(header ${ZV_PUBLIC_HEADERS} ${ZV_INSTALLED_INTERNAL_HEADERS})
+  get_filename_component(folder ${header} DIRECTORY)
+  install(FILES ${PROJECT_SOURCE_DIR}/${header}
+          DESTINATION ${ZV_INSTALL_INCLUDEDIR}/${folder}
+          COMPONENT engine)
+endforeach()
 install(FILES ${PROJECT_BINARY_DIR}/generated/engine/core/Version.h
         DESTINATION ${ZV_INSTALL_INCLUDEDIR}/engine/core
         COMPONENT engine)
@@ -54,6 +60,8 @@ install(TARGETS ${ZV_INSTALLED_LIBRARIES}
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT engine
         INCLUDES DESTINATION ${ZV_INSTALL_INCLUDEDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/zv-font.ttf DESTINATION ${ZV_INSTALL_DATADIR} COMPONENT engine)
+# The sprite workshop: zorvane-sprite check, show and convert.
+install(TARGETS zorvane-sprite RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT engine)
 
 install(EXPORT ZorvaneTargets
         NAMESPACE Zorvane::
@@ -97,7 +105,7 @@ install(PROGRAMS ${PROJECT_BINARY_DIR}/launcher/zorvane-game DESTINATION ${CMAKE
 # What the install rules need built, and nothing else (no tests or
 # benchmarks): `make install` builds this target only.
 add_custom_target(zv_install_targets)
-add_dependencies(zv_install_targets ${ZV_INSTALLED_LIBRARIES} zorvane-game)
+add_dependencies(zv_install_targets ${ZV_INSTALLED_LIBRARIES} zorvane-game zorvane-sprite)
 
 # The desktop entry names the launcher by its full path, known only at
 # install time (the prefix may be given then).

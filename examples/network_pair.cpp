@@ -11,9 +11,9 @@
 // Q on the host ends both. Without arguments the host starts the client as
 // a second process whose keys are scripted, ends a while after the ship has
 // been steered, and checks that every copy stands where its original does.
-// Networking is switched on in code here; a game would write
-// "networking:true," in its zv-config.txt. The windows are titled "host"
-// and "client", the client's to the right of the host's.
+// Networking is switched on in code (Config::setNetworking), as the window
+// titles are set: "host" and "client", the client's window to the right of
+// the host's.
 
 #include <cmath>
 #include <cstdio>
@@ -21,8 +21,6 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -38,6 +36,7 @@
 #include "engine/text/match.h"
 #include "engine/world/Object.h"
 #include "engine/world/WorldManager.h"
+#include "examples/Child.h"
 
 namespace {
 
@@ -278,15 +277,16 @@ class Client : public Director {
 // Starts the engine with networking on, its window titled by the role and
 // moved right by column windows; false if it cannot start.
 bool startEngine(const std::string& role, int column) {
-    // Set before start-up; the configuration file is read on top of it.
-    zv::Config::getInstance().loadConfig("networking:true,");
+    // Set before start-up, they win over the configuration file.
+    zv::Config& config = zv::Config::getInstance();
+    config.setNetworking(true);
+    config.setWindowTitle(role);
     if (zv::GameManager::getInstance().startUp() != 0) {
         zv::GameManager::getInstance().shutDown();
         return false;
     }
     // No window when headless.
     if (sf::RenderWindow* p_window = zv::DisplayManager::getInstance().getWindow()) {
-        p_window->setTitle(role);
         const int width = static_cast<int>(p_window->getSize().x) + WINDOW_GAP;
         p_window->setPosition(sf::Vector2i(column * width, 0));
     }
@@ -304,39 +304,13 @@ std::vector<Mover*> makeWorld() {
     };
 }
 
-// Starts this program again as the client, its report written to a pipe.
-// The child's process id, or -1.
-pid_t startClient(int port, int& report) {
-    int ends[2];
-    if (pipe(ends) != 0) return -1;
-    const pid_t child = fork();
-    if (child != 0) {
-        close(ends[1]);
-        report = ends[0];
-        return child;
-    }
-    dup2(ends[1], STDOUT_FILENO);
-    close(ends[0]);
-    close(ends[1]);
-    // Its own log beside the host's.
-    const char* log = std::getenv("ZORVANE_LOG");
-    const std::string client_log = std::string(log ? log : "zorvane.log") + ".client";
-    setenv("ZORVANE_LOG", client_log.c_str(), 1);
-    const std::string port_text = std::to_string(port);
+// Starts this program again as the client, its report coming back through
+// a pipe.
+bool startClient(Child& client, int port) {
     // A host in a terminal has the only screen: the copy then shows nothing.
     const char* display = zv::Config::getInstance().getTerminal() ? "headless" : "window";
-    execl("/proc/self/exe", "network_pair", "client", "127.0.0.1", port_text.c_str(), display,
-          static_cast<char*>(nullptr));
-    _exit(127);
-}
-
-std::string readAll(int fd) {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(got));
-    close(fd);
-    return text;
+    return client.start({"network_pair", "client", "127.0.0.1", std::to_string(port), display},
+                        "client");
 }
 
 // id -> place of every line of a report.
@@ -369,9 +343,8 @@ int runHost(const std::string& port, bool with_client) {
         return 1;
     }
     Host* p_host = new Host(makeWorld(), with_client); // the world owns it
-    int report = -1;
-    const pid_t client = with_client ? startClient(network().getServerPort(), report) : -1;
-    if (with_client && client == -1) {
+    Child client;
+    if (with_client && !startClient(client, network().getServerPort())) {
         zv::GameManager::getInstance().shutDown();
         return 1;
     }
@@ -380,14 +353,12 @@ int runHost(const std::string& port, bool with_client) {
     zv::GameManager::getInstance().shutDown();
     if (!with_client) return 0;
 
-    const std::string client_places = readAll(report);
-    int status = 0;
-    waitpid(client, &status, 0);
+    const std::string client_places = client.finish();
     std::printf("host:\n%sclient:\n%s", host_places.c_str(), client_places.c_str());
     const bool same = samePlaces(host_places, client_places);
     std::printf(same ? "Every copy stands where its original does.\n"
                      : "The copies differ from the originals.\n");
-    return same && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+    return same && client.succeeded() ? 0 : 1;
 }
 
 int runClient(const std::string& address, const std::string& port, bool scripted_keys) {
@@ -413,7 +384,7 @@ int main(int argc, char* argv[]) {
     if (role == "client") {
         // A fifth argument, from the host that started it, scripts the keys.
         if (argc > 4 && std::string(argv[4]) == "headless")
-            zv::Config::getInstance().setCommandLineSettings("headless:true,");
+            zv::Config::getInstance().setDisplay(zv::Display::HEADLESS);
         return runClient(argc > 2 ? argv[2] : "127.0.0.1", argc > 3 ? argv[3] : zv::DEFAULT_PORT,
                          argc > 4);
     }

@@ -1,6 +1,6 @@
 // Attribute text, on a world set up once for every input. The first byte
-// of an input picks the class (Object or ViewObject) and the way the rest
-// is taken.
+// of an input picks the class (Object, ViewObject or Text) and the way the
+// rest is taken.
 //
 // The rest as text: read into a fresh object, and what it then writes read
 // into a fresh one again. Never a crash, and every
@@ -23,6 +23,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/animation/Text.h"
 #include "engine/animation/ViewObject.h"
 #include "engine/core/LogManager.h"
 #include "engine/resources/ResourceManager.h"
@@ -73,6 +74,12 @@ void checkValid(zv::Object& o) {
 void checkValid(zv::ViewObject& v) {
     checkValid(static_cast<zv::Object&>(v));
     check(v.getLocation() >= zv::UNDEFINED_LOCATION && v.getLocation() <= zv::BOTTOM_RIGHT);
+}
+
+void checkValid(zv::Text& t) {
+    checkValid(static_cast<zv::Object&>(t));
+    check(t.getJustification() >= zv::LEFT_JUSTIFIED &&
+          t.getJustification() <= zv::RIGHT_JUSTIFIED);
 }
 
 void remove(zv::Object* p_o) {
@@ -228,6 +235,27 @@ void setSomething(FuzzedDataProvider& data, zv::ViewObject& v) {
     }
 }
 
+// One setter of Text's own, or one of Object's.
+void setSomething(FuzzedDataProvider& data, zv::Text& t) {
+    switch (data.ConsumeIntegralInRange(0, 4)) {
+    case 0:
+        t.setText(anyText(data));
+        break;
+    case 1:
+        t.setColor(anyColor(data));
+        break;
+    case 2:
+        t.setJustification(static_cast<zv::Justification>(data.ConsumeIntegralInRange(-1, 3)));
+        break;
+    case 3:
+        t.setOnView(data.ConsumeBool());
+        break;
+    default:
+        setSomething(data, static_cast<zv::Object&>(t));
+        break;
+    }
+}
+
 // The oracle: a state reached through setters reads back to the same text.
 template <typename T> void checkRoundTrip(FuzzedDataProvider& data) {
     auto p_from = new T;
@@ -273,11 +301,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    // The first byte picks one of four checks, so each input runs only one:
+    // The first byte picks one of six checks, so each input runs only one:
     // more inputs a second, and each says plainly what it tests.
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     FuzzedDataProvider calls(data + 1, size - 1);
-    switch (data[0] % 4) {
+    switch (data[0] % 6) {
     case 0:
         readAndCheck<zv::Object>(readAndCheck<zv::Object>(text));
         break;
@@ -289,6 +317,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     case 3:
         checkRoundTrip<zv::ViewObject>(calls);
+        break;
+    case 4:
+        readAndCheck<zv::Text>(readAndCheck<zv::Text>(text));
+        break;
+    case 5:
+        checkRoundTrip<zv::Text>(calls);
         break;
     }
     // The deletions: a world update with nothing else in it.

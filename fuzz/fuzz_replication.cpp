@@ -1,7 +1,9 @@
 // Message bodies as a host would send them, taken by a joined client on a
-// world set up once. Never a crash; every mirror stays still and never
-// collides, the client keeps exactly the mirrors it counts, and an empty
-// whole world ends them all.
+// world set up once, one step of the client for each. Its effect handler
+// makes sparks, as a game does. Never a crash; every mirror stays still and
+// never collides, the client keeps exactly the mirrors it counts and never
+// more than MAX_MIRRORS, a step hands on no more effects than the client
+// allows, and an empty whole world ends every mirror.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,23 +11,39 @@
 #include <string_view>
 
 #include "engine/animation/ViewObject.h"
+#include "engine/core/EventStep.h"
 #include "engine/core/LogManager.h"
+#include "engine/effects/Particle.h"
+#include "engine/effects/addParticles.h"
 #include "engine/net/ReplicationClient.h"
 #include "engine/world/WorldManager.h"
 
 namespace {
 
 zv::ReplicationClient* p_client = nullptr;
+int effects = 0;
 
-// Objects in the world that are neither the client nor deleted already.
+// Mirrors in the world: neither the client, nor deleted already, nor the
+// sparks of effects.
 int liveMirrors() {
     int count = 0;
     for (zv::Object* p_o : zv::WorldManager::getInstance().getAllObjects(true)) {
-        if (p_o == p_client) continue;
+        if (p_o == p_client || dynamic_cast<zv::Particle*>(p_o)) continue;
         if (p_o->isSolid() || p_o->getSpeed() != 0) std::abort();
         count++;
     }
     return count;
+}
+
+void endSparks() {
+    zv::WorldManager& world = zv::WorldManager::getInstance();
+    for (zv::Object* p_o : world.getAllObjects(true))
+        if (dynamic_cast<zv::Particle*>(p_o)) world.markForDelete(p_o);
+}
+
+void welcome() {
+    p_client->applyMessage("kind:welcome,client:1,\n");
+    if (p_client->getState() != zv::ReplicationClient::JOINED) std::abort();
 }
 
 } // namespace
@@ -36,20 +54,33 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     zv::WorldManager::getInstance().startUp();
     p_client = new zv::ReplicationClient("Fuzz");
     p_client->registerType("ViewObject", [] { return new zv::ViewObject; });
-    p_client->applyMessage("kind:welcome,client:1,\n");
-    if (p_client->getState() != zv::ReplicationClient::JOINED) std::abort();
+    p_client->setEffectHandler([](const std::string&, zv::Vector position) {
+        effects++;
+        zv::addParticles(zv::SPARK_BURST, position, 1, zv::YELLOW);
+    });
+    welcome();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // A farewell or a refusal left the game: the next input joins again.
+    if (p_client->getState() != zv::ReplicationClient::JOINED) welcome();
+    const zv::EventStep step;
+    p_client->eventHandler(&step);
+    effects = 0;
     p_client->applyMessage(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (effects > zv::EFFECT_BURST) std::abort();
+    endSparks();
     // The deletions a message asks for happen in the world's next update.
     zv::WorldManager::getInstance().update();
     if (liveMirrors() != p_client->getMirrorCount()) std::abort();
+    if (p_client->getMirrorCount() > zv::MAX_MIRRORS) std::abort();
     // An empty whole world ends every mirror: inputs do not pile up objects.
     // The first ends a world the input left unfinished, of whatever step.
-    p_client->applyMessage("kind:world,step:-1,\n");
-    p_client->applyMessage("kind:world,step:-2,\n");
+    if (p_client->getState() == zv::ReplicationClient::JOINED) {
+        p_client->applyMessage("kind:world,step:-1,\n");
+        p_client->applyMessage("kind:world,step:-2,\n");
+    }
     zv::WorldManager::getInstance().update();
     if (liveMirrors() != 0) std::abort();
     return 0;

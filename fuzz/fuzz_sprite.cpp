@@ -1,6 +1,8 @@
 // Arbitrary bytes as a sprite file: through loadSprite (format detection and
 // the manager's bookkeeping) and straight into both readers. Never a crash,
-// and every sprite that loads is one the engine can draw.
+// every sprite that loads is one the engine can draw (short rows completed
+// with blanks to the full width), and a sprite fails exactly when its report
+// names a problem.
 
 #include <cstddef>
 #include <cstdint>
@@ -36,11 +38,18 @@ void checkDrawable(const zv::Sprite& sprite) {
             std::abort();
 }
 
-void readDirectly(const std::string& input, std::unique_ptr<zv::Sprite> (*read)(std::istream&)) {
+void readDirectly(const std::string& input,
+                  std::unique_ptr<zv::Sprite> (*read)(std::istream&, zv::SpriteReport&)) {
     std::istringstream file(input);
     zv::resetLineNumber();
-    const std::unique_ptr<zv::Sprite> sprite = read(file);
-    if (sprite) checkDrawable(*sprite);
+    zv::SpriteReport report;
+    const std::unique_ptr<zv::Sprite> sprite = read(file, report);
+    if (sprite == nullptr) {
+        if (!report.hasProblems()) std::abort();
+        return;
+    }
+    if (report.hasProblems()) std::abort();
+    checkDrawable(*sprite);
 }
 
 } // namespace

@@ -102,11 +102,21 @@ int readOptions(int argc, char* argv[], Options& options) {
     return GO_ON;
 }
 
+// How the session was joined up, which a recording keeps and its replay
+// must be given again: "--host PORT", "--join HOST:PORT", or nothing.
+std::string sessionOptions(const CoopOptions& coop) {
+    if (coop.mode == CoopOptions::HOST) return "--host " + coop.port;
+    if (coop.mode == CoopOptions::JOIN) return "--join " + coop.host + ":" + coop.port;
+    return "";
+}
+
 // Turns recording or replaying on, as the options ask. 0, or -1 when it cannot be done.
 int startReplay(const Options& options) {
     zv::Replay& replay = zv::Replay::getInstance();
-    if (!options.record.empty()) return replay.record(options.record, GAME_NAME);
-    if (!options.replay.empty()) return replay.play(options.replay, GAME_NAME, options.headless);
+    const std::string session = sessionOptions(options.coop);
+    if (!options.record.empty()) return replay.record(options.record, GAME_NAME, session);
+    if (!options.replay.empty())
+        return replay.play(options.replay, GAME_NAME, options.headless, session);
     return 0;
 }
 

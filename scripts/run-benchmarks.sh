@@ -11,7 +11,8 @@ for wrapper in bench/*.sh; do
   bash "$wrapper" "$build"
 done
 for binary in "$build"/bench/*; do
-  [ -x "$binary" ] || continue
+  # The folder also holds CMake's own files and folders (CMakeFiles).
+  [ -f "$binary" ] && [ -x "$binary" ] || continue
   name=$(basename "$binary")
   # Benchmarks with a wrapper script have run above.
   [ -e "bench/$name.sh" ] && continue

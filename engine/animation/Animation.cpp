@@ -58,8 +58,12 @@ void Animation::advance() {
 
 Box Animation::getBox() const {
     if (!sprite) return Box(Vector(-0.5f, -0.5f), 0.99f, 0.99f);
-    const float w = static_cast<float>(sprite->getWidth());
-    const float h = static_cast<float>(sprite->getHeight());
+    return boxOf(sprite->getWidth(), sprite->getHeight());
+}
+
+Box Animation::boxOf(int width, int height) {
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
     return Box(Vector(-w * 0.5f, -h * 0.5f), w, h);
 }
 

@@ -49,6 +49,8 @@ class Animation {
     /// The sprite's size centred on the object's position; without a sprite,
     /// just under one cell.
     Box getBox() const;
+    /// The box of an animation showing a sprite of that size.
+    static Box boxOf(int width, int height);
 
     /// Writes "sprite_name:", "sprite_index:" and "sprite_slowdown_count:"
     /// items when attr is "ALL", contains "ANIMATION,", or is empty while the

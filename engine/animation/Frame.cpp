@@ -17,4 +17,11 @@ int Frame::draw(Vector position, Color color, char32_t transparency) const {
     });
 }
 
+int Frame::draw(Vector position, sf::Color rgb, char32_t transparency) const {
+    const DisplayManager& display = DisplayManager::getInstance();
+    return visitCells(position, transparency, [&display, rgb](Vector cell, char32_t code) {
+        return display.drawCh(cell, code, rgb.r, rgb.g, rgb.b);
+    });
+}
+
 } // namespace zv

@@ -29,6 +29,8 @@ class Frame {
     /// Draws every character but the transparent one (0: none is) in color.
     /// Returns -1 at the first character the display fails to draw.
     int draw(Vector position, Color color, char32_t transparency) const;
+    /// The same in red, green and blue bytes.
+    int draw(Vector position, sf::Color rgb, char32_t transparency) const;
 
     /// Calls visit(world_position, code) for each character draw() would
     /// draw, row by row from the top, at the first of its cells. Cells fall

@@ -27,7 +27,13 @@ Frame Sprite::getFrame(int frame_number) const {
     return frameAt(frame_number);
 }
 
+void Sprite::setCustomColor(sf::Color rgb) {
+    color = CUSTOM;
+    custom_color = rgb;
+}
+
 int Sprite::draw(int frame_number, Vector position, char32_t transparency) const {
+    if (color == CUSTOM) return frameAt(frame_number).draw(position, custom_color, transparency);
     return frameAt(frame_number).draw(position, color, transparency);
 }
 

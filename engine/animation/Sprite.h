@@ -31,8 +31,14 @@ class Sprite {
     void setHeight(int new_height) { height = new_height; }
     /// Frames added so far.
     int getFrameCount() const { return frame_count; }
+    /// CUSTOM when the sprite has a colour of its own, getCustomColor().
     Color getColor() const { return color; }
     void setColor(Color new_color) { color = new_color; }
+    /// Draws the sprite in these red, green and blue bytes: the colour
+    /// becomes CUSTOM.
+    void setCustomColor(sf::Color rgb);
+    /// The bytes of a CUSTOM colour; white until one is set.
+    sf::Color getCustomColor() const { return custom_color; }
     /// Steps each frame stays on screen.
     int getSlowdown() const { return slowdown; }
     void setSlowdown(int new_slowdown) { slowdown = new_slowdown; }
@@ -48,7 +54,8 @@ class Sprite {
     int addFrame(Frame new_frame);
     /// A copy of the frame, or the empty frame when out of range.
     Frame getFrame(int frame_number) const;
-    /// Draws the frame in the sprite's colour; out of range draws nothing.
+    /// Draws the frame in the sprite's colour, custom or not; out of range
+    /// draws nothing.
     int draw(int frame_number, Vector position, char32_t transparency) const;
 
   private:
@@ -60,6 +67,7 @@ class Sprite {
     int max_frame_count = 0;
     int frame_count = 0;
     Color color = WHITE;
+    sf::Color custom_color = sf::Color::White;
     int slowdown = 1;
     char32_t transparency = 0;
     std::vector<Frame> frames;

@@ -56,6 +56,8 @@ class ViewObject : public Object {
     int eventHandler(const Event* p_e) override;
     /// Returns the sum of the display's results: 0 when all was drawn.
     int draw() override;
+    /// Always: a view object's position is in view coordinates.
+    bool isOnView() const override { return true; }
 
     /// Object's groups, then the view groups "VIEW_STRING,", "VALUE,",
     /// "BORDER,", "COLOR,", "LOCATION," and "DRAW_VALUE," by the same rules.

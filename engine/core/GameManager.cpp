@@ -182,6 +182,8 @@ void GameManager::shutDown() {
         stopManager(NetworkManager::getInstance(), "Network manager stopped");
     stopManager(InputManager::getInstance(), "Input manager stopped");
     stopManager(DisplayManager::getInstance(), "Display manager stopped");
+    // On the terminal given back, so a replay in it can tell its verdict too.
+    Replay::getInstance().printVerdict();
 
     sfml_messages.reset();
     // Counts of repeats still open go before the closing banner, the last
@@ -206,6 +208,7 @@ void GameManager::run() {
     const bool networking = Config::getInstance().getNetworking();
     PathManager& paths = PathManager::getInstance();
     Replay& replay = Replay::getInstance();
+    ResourceManager& resources = ResourceManager::getInstance();
     log.writeLog(1, "GameManager::run(): starting game loop");
     game_over = false;
     step_count = 0;
@@ -213,6 +216,8 @@ void GameManager::run() {
     // A stop signal ends this loop, and every later one at once.
     while (!game_over && !stopSignalled() && !replay.isFinished()) {
         clock.delta();
+        // Between two frames: sprite files edited since the last one.
+        resources.reloadChangedSprites();
         const EventStep step(step_count);
         onEvent(&step);
         display.swapBuffers();
@@ -220,6 +225,7 @@ void GameManager::run() {
         if (networking) serveNetwork(frame_time);
         world.update();
         world.draw();
+        replay.drawMarker();
         // Path finding gets 95 % of what is left of the frame, in whole ms.
         const float rest = static_cast<float>(frame_time * 1000 - clock.split() - adjust);
         paths.cycle(static_cast<int>(rest * 0.95f / 1000));

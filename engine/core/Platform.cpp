@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,13 +17,36 @@ namespace {
 
 volatile std::sig_atomic_t stop_requested = 0;
 
-// The first signal asks; a second ends the process as the signal would,
-// with the terminal given back first if the game had taken it.
+// Signals that ask the program to stop. An interrupt, a quit or a
+// termination request is someone's wish: a second one ends the program at
+// once, for a player who means it. A hang-up or a broken pipe is the
+// system's and comes again by itself (a shell passes its own hang-up on to
+// the game; every later write to the pipe breaks again): it only ever asks,
+// and stays ignored when the program was started ignoring it (nohup).
+struct StopSignal {
+    int signal;
+    bool someones_wish;
+};
+constexpr StopSignal STOP_SIGNALS[] = {
+    {SIGINT, true}, {SIGQUIT, true}, {SIGTERM, true}, {SIGHUP, false}, {SIGPIPE, false},
+};
+
+bool secondEnds(int signal) {
+    for (const StopSignal& stop : STOP_SIGNALS)
+        if (stop.signal == signal) return stop.someones_wish;
+    return false;
+}
+
+// The first signal asks; a second one that may end the process does so as
+// the signal would, with the terminal given back first if the game had
+// taken it. A hang-up leaves no terminal to give back.
 void onStopSignal(int signal) {
+    if (signal == SIGHUP) loseTerminal();
     if (!stop_requested) {
         stop_requested = 1;
         return;
     }
+    if (!secondEnds(signal)) return;
     restoreTerminal();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
@@ -62,12 +87,39 @@ bool isIrregularFile(const std::string& path) {
     return stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
 }
 
+Claim claimFile(const std::string& path, std::FILE*& file) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd == -1) return Claim::FAILED;
+    struct stat status {};
+    const bool regular = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    // Emptied only once it is ours: a running game's log stays whole. A
+    // file system without locks still gets its log.
+    if (regular && flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        close(fd);
+        return Claim::IN_USE;
+    }
+    if (regular && ftruncate(fd, 0) != 0) {
+        close(fd);
+        return Claim::FAILED;
+    }
+    file = fdopen(fd, "w");
+    if (!file) {
+        close(fd);
+        return Claim::FAILED;
+    }
+    return Claim::CLAIMED;
+}
+
 void catchStopSignals() {
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (const StopSignal& stop : STOP_SIGNALS) {
+        struct sigaction before {};
+        sigaction(stop.signal, nullptr, &before);
+        if (!stop.someones_wish && before.sa_handler == SIG_IGN) continue;
+        sigaction(stop.signal, &action, nullptr);
+    }
 }
 
 bool stopRequested() {

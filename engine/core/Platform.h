@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include <SFML/Window/Keyboard.hpp>
@@ -31,17 +32,30 @@ bool workingDirectory(char* buffer, std::size_t size);
 /// missing path answers false: opening it fails cleanly.
 bool isIrregularFile(const std::string& path);
 
-/// From this call on, an interrupt (Ctrl-C) or a termination request only
-/// asks the program to stop: stopRequested() then answers true, and the game
-/// loop ends through the normal shut-down. A second such signal ends the
-/// process at once, for a program that no longer reaches its loop, after
-/// giving back the terminal if the terminal display had taken it.
+/// What claimFile() found.
+enum class Claim { CLAIMED, IN_USE, FAILED };
+/// Opens a file for writing as this process's own: emptied, and held by an
+/// advisory lock until it is closed, so that another process claiming it
+/// finds it IN_USE and leaves it as it was. Anything but a regular file (a
+/// device, a pipe) is opened as it is and never in use. FAILED when it
+/// cannot be opened; file is set only when CLAIMED.
+Claim claimFile(const std::string& path, std::FILE*& file);
+
+/// From this call on, an interrupt (Ctrl-C), a quit (Ctrl-\), a termination
+/// request, a hang-up (SIGHUP) or a broken pipe (SIGPIPE) only asks the
+/// program to stop: stopRequested() then answers true, and the game loop ends
+/// through the normal shut-down. A second interrupt, quit or termination
+/// request ends the process at once, for a program that no longer reaches its
+/// loop, after giving back the terminal if the terminal display had taken
+/// it; hang-ups and broken pipes repeat by themselves and only ever ask. A
+/// hang-up also marks the terminal lost (nothing more is written to it), and
+/// one ignored at start (nohup) stays ignored, as does a broken pipe.
 void catchStopSignals();
 /// Whether a stop signal came since the last clearStopRequest(). Stays true:
 /// every game loop run after the signal ends at once, too.
 bool stopRequested();
 void clearStopRequest();
-/// Asks the program to stop as a stop signal would: for a Ctrl-C that reaches
+/// Asks the program to stop as a stop signal would: for a Ctrl-C or Ctrl-\ that reaches
 /// the program as a key instead of a signal.
 void requestStop();
 /// Keeps memory the process frees for reuse instead of giving it back to the

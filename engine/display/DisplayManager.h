@@ -22,10 +22,10 @@
 #include "engine/core/Manager.h"
 #include "engine/core/Vector.h"
 #include "engine/display/Color.h"
-#include "engine/display/Screen.h"
 
 namespace zv {
 
+class Screen;
 class WindowScreen;
 
 /// Where drawString() puts a string: starting at, centred on or ending at

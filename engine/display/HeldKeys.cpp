@@ -26,7 +26,7 @@ bool HeldKeys::release(Keyboard::Key key) {
 
 void HeldKeys::expire(int64_t now_ms, std::vector<Keyboard::Key>& released) {
     const auto stopped = [now_ms](const Held& down) {
-        if (down.until_released) return false;
+        if (down.until_released) return now_ms - down.last_ms > RELEASE_LOST_MS;
         const int64_t gap = down.repeating ? REPEAT_GAP_MS : FIRST_REPEAT_MS;
         return now_ms - down.last_ms > gap;
     };

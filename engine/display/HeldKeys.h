@@ -6,7 +6,9 @@
 /// keep coming, and as up once they stop, FIRST_REPEAT_MS after a lone byte
 /// (a little more than the usual delay before repeats start) or
 /// REPEAT_GAP_MS after its last repeat. A key reported the way of terminals
-/// that report releases (the kitty protocol) stays down until its release.
+/// that report releases (the kitty protocol) stays down until its release,
+/// or, should that release be lost, until RELEASE_LOST_MS have passed
+/// without a report of it: such terminals report a held key's repeats too.
 /// Times are milliseconds of any steady clock.
 
 #include <cstdint>
@@ -21,6 +23,8 @@ class HeldKeys {
     /// How long a key stays down after a lone byte, and after a repeat.
     static constexpr int64_t FIRST_REPEAT_MS = 500;
     static constexpr int64_t REPEAT_GAP_MS = 100;
+    /// How long a key whose release is reported stays down without a report.
+    static constexpr int64_t RELEASE_LOST_MS = 5000;
 
     /// A key down.
     struct Held {
@@ -32,7 +36,7 @@ class HeldKeys {
 
     /// A byte (or a press or repeat report) of the key came at now_ms;
     /// true when the key went down with it. until_released: the terminal
-    /// reports the key's release, so it does not expire.
+    /// reports the key's release, so it expires only after RELEASE_LOST_MS.
     bool press(Keyboard::Key key, int64_t now_ms, bool until_released = false);
     /// The key came up; true when it was down.
     bool release(Keyboard::Key key);

@@ -11,6 +11,7 @@
 #include "engine/core/LogManager.h"
 #include "engine/core/Platform.h"
 #include "engine/display/DisplayManager.h"
+#include "engine/display/Screen.h"
 #include "engine/replay/Replay.h"
 #include "engine/text/Config.h"
 
@@ -225,6 +226,8 @@ int InputManager::startUp() {
                          "null window! Cannot disable keyboard repeat.");
         }
     }
+    // Nothing is down in a new session.
+    state = InputState();
     Manager::startUp();
     log.writeLog(5, "InputManager::startUp(): successfully started.");
     return 0;
@@ -251,6 +254,7 @@ void InputManager::getInput() {
     }
     Replay& replay = Replay::getInstance();
     if (replay.isReplaying()) replay.feedInput(*this);
+    state.endFrame();
 }
 
 void InputManager::setHeadlessReader(std::function<void(InputManager&)> reader) {
@@ -268,22 +272,20 @@ void InputManager::readWindow(sf::Window& window) {
     sendHeldKeys();
 }
 
-void InputManager::deliverKey(Keyboard::Key key, KeyboardAction action) const {
+void InputManager::deliverKey(Keyboard::Key key, KeyboardAction action) {
     send(keyboardEvent(key, action));
 }
 
-void InputManager::deliverMouse(MouseAction action, MouseButton button, Vector position) const {
+void InputManager::deliverMouse(MouseAction action, MouseButton button, Vector position) {
     send(mouseEvent(action, button, position));
 }
 
-void InputManager::replayKey(Keyboard::Key key, KeyboardAction action) const {
-    const EventKeyboard keyboard = keyboardEvent(key, action);
-    onEvent(&keyboard);
+void InputManager::replayKey(Keyboard::Key key, KeyboardAction action) {
+    dispatch(keyboardEvent(key, action));
 }
 
-void InputManager::replayMouse(MouseAction action, MouseButton button, Vector position) const {
-    const EventMouse mouse = mouseEvent(action, button, position);
-    onEvent(&mouse);
+void InputManager::replayMouse(MouseAction action, MouseButton button, Vector position) {
+    dispatch(mouseEvent(action, button, position));
 }
 
 bool InputManager::handleEvent(const sf::Event& event) {
@@ -332,32 +334,42 @@ EventKeyboard InputManager::toEventKeyboard(const sf::Event::KeyEvent& key_event
     return keyboard;
 }
 
-void InputManager::sendKey(EventKeyboard keyboard, KeyboardAction action) const {
+void InputManager::sendKey(EventKeyboard keyboard, KeyboardAction action) {
     keyboard.setKeyboardAction(action);
     send(keyboard);
 }
 
-void InputManager::send(const EventKeyboard& keyboard) const {
+void InputManager::send(const EventKeyboard& keyboard) {
     Replay& replay = Replay::getInstance();
     if (replay.isReplaying()) return;
     if (replay.isRecording()) replay.noteKey(keyboard.getKey(), keyboard.getKeyboardAction());
-    onEvent(&keyboard);
+    dispatch(keyboard);
 }
 
-void InputManager::send(const EventMouse& mouse) const {
+void InputManager::send(const EventMouse& mouse) {
     Replay& replay = Replay::getInstance();
     if (replay.isReplaying()) return;
     if (replay.isRecording())
         replay.noteMouse(mouse.getMouseAction(), mouse.getMouseButton(), mouse.getMousePosition());
+    dispatch(mouse);
+}
+
+// The state first: a receiver that asks sees the event it is handed.
+void InputManager::dispatch(const EventKeyboard& keyboard) {
+    state.note(keyboard);
+    onEvent(&keyboard);
+}
+
+void InputManager::dispatch(const EventMouse& mouse) {
+    state.note(mouse);
     onEvent(&mouse);
 }
 
-void InputManager::sendMouse(MouseAction action, MouseButton button, int pixel_x,
-                             int pixel_y) const {
+void InputManager::sendMouse(MouseAction action, MouseButton button, int pixel_x, int pixel_y) {
     deliverMouse(action, button, pixelsToSpaces(Vector(pixel_x, pixel_y)));
 }
 
-void InputManager::sendHeldButtons(const sf::Window& window) const {
+void InputManager::sendHeldButtons(const sf::Window& window) {
     const sf::Vector2i pixel = sf::Mouse::getPosition(window);
     // One event for all held buttons: only its button changes between deliveries.
     EventMouse held;
@@ -370,7 +382,7 @@ void InputManager::sendHeldButtons(const sf::Window& window) const {
     }
 }
 
-void InputManager::sendHeldKeys() const {
+void InputManager::sendHeldKeys() {
     const platform::KeyboardState keyboard = platform::readKeyboard();
     for (sf::Keyboard::Key key : HELD_KEYS) {
         if (!platform::isKeyDown(keyboard, key)) continue;

@@ -302,6 +302,7 @@ bool TerminalInput::next(TerminalEvent& event) {
         case INCOMPLETE:
             // Whatever was left has been read or dropped.
             flushing = false;
+            reportDropped();
             return false;
         }
     }
@@ -426,11 +427,28 @@ TerminalInput::Outcome TerminalInput::readCsi(TerminalEvent& event) {
 }
 
 TerminalInput::Outcome TerminalInput::drop(std::size_t length, const char* why) {
-    LogManager::getInstance().writeLog(
-        "TerminalInput::next(): Warning! %s terminal input '%s' dropped.", why,
-        printable(pending.substr(start, length)).c_str());
+    if (dropped == 0) {
+        first_dropped = printable(pending.substr(start, length));
+        first_dropped_why = why;
+        first_dropped_length = length;
+    }
+    dropped += length;
     start += length;
     return SKIPPED;
+}
+
+void TerminalInput::reportDropped() {
+    if (dropped == 0) return;
+    const std::size_t after = dropped - first_dropped_length;
+    const LogManager& log = LogManager::getInstance();
+    if (after == 0)
+        log.writeLog("TerminalInput::next(): Warning! %s terminal input '%s' dropped.",
+                     first_dropped_why, first_dropped.c_str());
+    else
+        log.writeLog("TerminalInput::next(): Warning! %s terminal input '%s' dropped, and %zu "
+                     "more bytes after it.",
+                     first_dropped_why, first_dropped.c_str(), after);
+    dropped = 0;
 }
 
 } // namespace zv

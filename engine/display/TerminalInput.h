@@ -5,7 +5,9 @@
 /// the kitty keyboard protocol's key reports (with real press, repeat and
 /// release) and SGR (1006) mouse reports. Bytes may arrive split anywhere: an
 /// unfinished sequence waits for the rest. Anything it cannot read is
-/// dropped with a log line.
+/// dropped, with one log line for each time next() runs out of reports: the
+/// first thing dropped and how many bytes followed it, so that any amount of
+/// garbage costs one line.
 
 #include <cstddef>
 #include <string>
@@ -57,10 +59,16 @@ class TerminalInput {
     Outcome readCsi(TerminalEvent& event);
     Outcome readSs3(TerminalEvent& event);
     Outcome drop(std::size_t length, const char* why);
+    void reportDropped();
 
     std::string pending;
     std::size_t start = 0;
     bool flushing = false;
+    // Bytes dropped since the last report, and the first of them.
+    std::size_t dropped = 0;
+    std::string first_dropped;
+    const char* first_dropped_why = "";
+    std::size_t first_dropped_length = 0;
 };
 
 } // namespace zv

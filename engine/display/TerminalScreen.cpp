@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include <SFML/Graphics/Shape.hpp>
 
@@ -13,6 +11,7 @@
 #include "engine/core/PlatformTerminal.h"
 #include "engine/display/DisplayManager.h"
 #include "engine/display/InputManager.h"
+#include "engine/display/TerminalCapabilities.h"
 #include "engine/display/TerminalText.h"
 #include "engine/text/Config.h"
 
@@ -20,27 +19,12 @@ namespace zv {
 
 namespace {
 
-// Alternate screen, hidden cursor, every mouse motion reported in SGR form,
-// and the kitty protocol's key reports with event types for every key
-// (flags 1 + 2 + 8) where the terminal has it; others ignore that request.
-constexpr const char* SETUP = "\x1b[?1049h\x1b[?25l\x1b[?1003h\x1b[?1006h\x1b[>11u";
-// The same undone, in reverse order, and colours reset.
-constexpr const char* RESTORE = "\x1b[<u\x1b[?1006l\x1b[?1003l\x1b[0m\x1b[?25h\x1b[?1049l";
-
 // How often the game looks for a resize while the terminal is too small.
 constexpr int RESIZE_POLL_MS = 50;
-// Bytes read from the terminal at once.
+// Bytes read from the terminal at once, and in one frame at most: a flood
+// of input waits for the next frames instead of stalling this one.
 constexpr std::size_t READ_CHUNK = 256;
-
-ColorDepth terminalColorDepth() {
-    const char* colorterm = std::getenv("COLORTERM");
-    if (colorterm &&
-        (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
-        return ColorDepth::TRUE_COLOR;
-    const char* term = std::getenv("TERM");
-    if (term && std::strstr(term, "256color")) return ColorDepth::COLORS_256;
-    return ColorDepth::COLORS_16;
-}
+constexpr std::size_t INPUT_BYTES_PER_FRAME = 64 * 1024;
 
 // The cell holding a window pixel: a character at cell (c, r) starts at
 // pixel (c, r) times the cell size, as in the window.
@@ -87,14 +71,28 @@ int TerminalScreen::open() {
                      "terminal for display:terminal.");
         return -1;
     }
-    if (!platform::takeTerminal(SETUP, RESTORE)) {
+    const TerminalCapabilities terminal = TerminalCapabilities::fromEnvironment();
+    if (!terminal.isKnown()) {
+        log.writeLog("DisplayManager::startUp(): Error! The game cannot draw in this terminal "
+                     "(%s): it draws in the xterm family of terminals and those that speak as "
+                     "it does (screen, tmux, rxvt, kitty, ...) and on the Linux console. Set "
+                     "TERM to the terminal's name, such as xterm-256color.",
+                     terminal.describe().c_str());
+        return -1;
+    }
+    if (!platform::takeTerminal(terminal.getSetup(), terminal.getRestore())) {
         log.writeLog("DisplayManager::startUp(): Error! Cannot put the terminal in raw mode.");
         return -1;
     }
     opened = true;
+    if (!terminal.isFull())
+        log.writeLog("DisplayManager::startUp(): Note! In this terminal (%s) the game draws on "
+                     "the normal screen, without the mouse and with keys released when their "
+                     "repeats stop; the screen is cleared when the game ends.",
+                     terminal.describe().c_str());
     platform::catchResize();
     background = colorToSFML(config.getWindowBackgroundColor());
-    frame.setColorDepth(terminalColorDepth());
+    frame.setColorDepth(terminal.getColorDepth());
     frame.setUtf8(localeUsesUtf8());
     frame.resize(config.getWindowHorizontalChars(), config.getWindowVerticalChars(), background);
     output.reserve(static_cast<std::size_t>(frame.getColumns() * frame.getRows()) * 24);
@@ -107,6 +105,9 @@ int TerminalScreen::open() {
 void TerminalScreen::close() {
     if (!opened) return;
     opened = false;
+    // Once the terminal is back, output reaches it again: what came before
+    // belongs in the log.
+    capture.logAll();
     platform::restoreTerminal();
 }
 
@@ -155,6 +156,7 @@ int TerminalScreen::drawShape(const sf::Shape& figure) {
 
 int TerminalScreen::show() {
     if (!opened) return -1;
+    capture.logLines();
     if (platform::takeResize()) fit();
     if (too_small) waitUntilFits();
     if (too_small) return 0; // a stop came while waiting
@@ -187,7 +189,8 @@ void TerminalScreen::waitUntilFits() {
 }
 
 bool TerminalScreen::write(const std::string& bytes) {
-    if (bytes.empty()) return true;
+    // A terminal that hung up has no one to show anything to.
+    if (bytes.empty() || platform::terminalLost()) return true;
     if (platform::writeTerminal(bytes.data(), bytes.size())) return true;
     if (!write_failed)
         LogManager::getInstance().writeLog(
@@ -215,10 +218,11 @@ void TerminalScreen::readInput(InputManager& input) {
 void TerminalScreen::readBytes() {
     char buffer[READ_CHUNK];
     bool any = false;
-    for (;;) {
+    for (std::size_t read = 0; read < INPUT_BYTES_PER_FRAME;) {
         const long got = platform::readTerminal(buffer, sizeof buffer);
         if (got <= 0) break;
         parser.feed(buffer, static_cast<std::size_t>(got));
+        read += static_cast<std::size_t>(got);
         any = true;
     }
     // A frame with nothing new: an escape byte still waiting was the key.
@@ -226,8 +230,9 @@ void TerminalScreen::readBytes() {
 }
 
 void TerminalScreen::handleKey(const TerminalEvent& event, InputManager& input) {
-    // With the kitty protocol Ctrl-C arrives as a key, not as the signal.
-    if (event.control && event.key == Keyboard::C && event.action != KEY_RELEASED) {
+    // With the kitty protocol Ctrl-C and Ctrl-\ arrive as keys, not as signals.
+    const bool stop_key = event.key == Keyboard::C || event.key == Keyboard::BACKSLASH;
+    if (event.control && stop_key && event.action != KEY_RELEASED) {
         platform::requestStop();
         return;
     }

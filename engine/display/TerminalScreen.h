@@ -2,12 +2,14 @@
 /// \class zv::TerminalScreen
 /// The character grid in the terminal the program runs in, through standard
 /// input and output only (so it plays over SSH). It takes the terminal's
-/// alternate screen with the cursor hidden and gives it back on every exit.
-/// Each frame writes only the cells that changed; colours are 24-bit when
-/// COLORTERM says the terminal shows them, else the nearest of 256 (TERM
-/// names a 256-colour terminal) or of 16. The grid is centred in a larger
-/// terminal; a smaller one shows a one-line message and the game waits until
-/// it is made large enough.
+/// alternate screen with the cursor hidden and gives it back on every exit;
+/// TerminalCapabilities says which terminals it draws in, and how. While it
+/// draws, nothing else reaches the terminal: engine lines the player must
+/// read are shown once it is given back, anything else written on standard
+/// output or error goes to the log (TerminalCapture). Each frame writes only
+/// the cells that changed. The grid is centred in a larger terminal; a
+/// smaller one shows a one-line message and the game waits until it is made
+/// large enough.
 ///
 /// Keys: a classic terminal reports a key when it goes down and repeats it
 /// while held, but never its release. A game sees KEY_PRESSED at the first
@@ -22,6 +24,7 @@
 
 #include "engine/display/HeldKeys.h"
 #include "engine/display/Screen.h"
+#include "engine/display/TerminalCapture.h"
 #include "engine/display/TerminalFrame.h"
 #include "engine/display/TerminalInput.h"
 
@@ -62,6 +65,7 @@ class TerminalScreen : public Screen {
     TerminalFrame frame;
     TerminalInput parser;
     HeldKeys keys;
+    TerminalCapture capture;
     // The terminal is smaller than the grid: nothing is drawn.
     bool too_small = false;
     int terminal_columns = 0;

@@ -11,12 +11,8 @@ namespace {
 bool findDevice() {
     if (platform::audioDeviceOpens()) return true;
     // The player hears nothing and may never open the log: say why on the
-    // terminal too.
-    LogManager& log = LogManager::getInstance();
-    const bool echoing = log.getEchoToTerminal();
-    log.setEchoToTerminal(true);
-    log.writeLog("soundIsOn(): Warning! no audio device: sound is off");
-    log.setEchoToTerminal(echoing);
+    // terminal too, after the game if the game draws there.
+    LogManager::getInstance().writeNotice("soundIsOn(): Warning! no audio device: sound is off");
     return false;
 }
 

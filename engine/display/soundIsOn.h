@@ -10,8 +10,9 @@ namespace zv {
 
 /// The device is looked for at the first call made with the setting on, so a
 /// program that never loads a sound never touches the audio system. When
-/// none opens, "no audio device: sound is off" goes to the log and the
-/// terminal, once per process.
+/// none opens, "no audio device: sound is off" goes to the log and to
+/// standard error, once per process; a game drawing in the terminal shows it
+/// there once it ends.
 bool soundIsOn();
 
 } // namespace zv

@@ -333,6 +333,9 @@ int NetworkManager::sendMessage(int sock_index, const void* body, int bytes) {
         return -1;
     }
     Connection& connection = connections[sock_index];
+    // The connection of a replay that has ended has no peer: what is sent
+    // to it goes nowhere.
+    if (connection.sock == platform::NO_SOCKET) return 0;
     const int32_t length = bytes + MESSAGE_HEADER_BYTES;
     const std::size_t queued = connection.outgoing.size();
     if (queued + length > static_cast<std::size_t>(QUEUED_MESSAGES) * limit) {
@@ -408,6 +411,10 @@ int NetworkManager::close(int sock_index) {
         log().writeLog("NetworkManager::close(): sock_index (%d) out of range.", sock_index);
         return -1;
     }
+    // What waits to go out leaves first, as far as the socket takes it now:
+    // a last message sent just before still reaches the peer.
+    Connection& connection = connections[sock_index];
+    if (connection.connecting_to.empty() && !connection.broken) flush(connection);
     release(sock_index);
     announce(*this, CLOSE, sock_index, 0);
     return 0;

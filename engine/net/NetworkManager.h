@@ -127,7 +127,8 @@ class NetworkManager : public Manager {
     int getQueuedBytes(int sock_index) const;
 
     /// Closes the connection and sends CLOSE; later connections move down
-    /// one index. 0, or -1 when sock_index is out of range.
+    /// one index. What waits in its queue is handed to the socket first, as
+    /// far as it takes it at once. 0, or -1 when sock_index is out of range.
     int close(int sock_index);
 
     NetworkManager(const NetworkManager&) = delete;

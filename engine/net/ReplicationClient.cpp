@@ -1,5 +1,8 @@
 #include "engine/net/ReplicationClient.h"
 
+#include <algorithm>
+
+#include "engine/core/EventStep.h"
 #include "engine/core/LogManager.h"
 #include "engine/display/EventKeyboard.h"
 #include "engine/display/EventMouse.h"
@@ -19,6 +22,11 @@ constexpr int HOST = 0;
 
 void sendText(const std::string& text) {
     NetworkManager::getInstance().send(HOST, text.data(), static_cast<int>(text.size()));
+}
+
+void closeHostConnection() {
+    NetworkManager& network = NetworkManager::getInstance();
+    if (network.getNumConnections() > HOST) network.close(HOST);
 }
 
 // The host moves and collides the original; the mirror only shows it.
@@ -51,6 +59,7 @@ ReplicationClient::ReplicationClient(std::string game, int version)
     setType("ReplicationClient");
     setSolidness(SPECTRAL);
     setVisible(false);
+    registerInterest(STEP_EVENT);
     registerInterest(NETWORK_EVENT);
     registerInterest(KEYBOARD_EVENT);
     registerInterest(MOUSE_EVENT);
@@ -83,6 +92,10 @@ Object* ReplicationClient::getMirror(int host_id) const {
 }
 
 int ReplicationClient::eventHandler(const Event* p_e) {
+    if (p_e->getType() == STEP_EVENT) {
+        step();
+        return 1;
+    }
     if (p_e->getType() == NETWORK_EVENT) {
         network(static_cast<const EventNetwork*>(p_e));
         return 1;
@@ -92,6 +105,12 @@ int ReplicationClient::eventHandler(const Event* p_e) {
         return 1;
     }
     return 0;
+}
+
+void ReplicationClient::step() {
+    effect_allowance = std::min(EFFECT_BURST, effect_allowance + EFFECTS_PER_STEP);
+    told_effects = false;
+    told_mirrors = false;
 }
 
 void ReplicationClient::network(const EventNetwork* p_net) {
@@ -143,14 +162,21 @@ void ReplicationClient::apply(std::string_view head) {
     std::string kind;
     in.text("kind", kind);
     if (kind == "welcome") {
+        int number = 0;
+        in.integer("client", number);
+        LogManager::getInstance().writeLog("ReplicationClient: joined the host as client %d.",
+                                           number);
         setState(JOINED);
         return;
     }
     if (kind == "refuse") {
         std::string why;
         in.text("reason", why);
-        setState(REFUSED, why);
-        NetworkManager::getInstance().close(HOST);
+        leave(REFUSED, why);
+        return;
+    }
+    if (kind == "bye" && state == JOINED) {
+        leave(HOST_LEFT, "the host closed the game");
         return;
     }
     if (state != JOINED || (kind != "delta" && kind != "world")) return;
@@ -162,11 +188,12 @@ void ReplicationClient::apply(std::string_view head) {
         Object* p_mirror = getMirror(record.id);
         switch (record.op) {
         case RecordOp::CREATE:
-            if (kind == "world") named.insert(record.id);
             if (p_mirror)
                 change(p_mirror, record.text);
             else
-                create(record.id, record.text);
+                p_mirror = create(record.id, record.text);
+            // Only mirrors are named: a refused creation leaves nothing to keep.
+            if (p_mirror && kind == "world") named.insert(record.id);
             break;
         case RecordOp::CHANGE:
             if (p_mirror) change(p_mirror, record.text);
@@ -197,7 +224,16 @@ void ReplicationClient::apply(std::string_view head) {
     named.clear();
 }
 
-void ReplicationClient::create(int id, std::string_view text) {
+Object* ReplicationClient::create(int id, std::string_view text) {
+    if (mirrors.size() >= static_cast<std::size_t>(MAX_MIRRORS)) {
+        if (!told_mirrors)
+            LogManager::getInstance().writeLog(
+                "ReplicationClient::create(): Warning! The host made more than %d objects: "
+                "further ones are not mirrored.",
+                MAX_MIRRORS);
+        told_mirrors = true;
+        return nullptr;
+    }
     const KeyValueList items(text);
     std::string type;
     ItemReader(items, "ReplicationClient::create()").text("type", type);
@@ -205,6 +241,7 @@ void ReplicationClient::create(int id, std::string_view text) {
     Object* p_mirror = factory == factories.end() ? new Object : factory->second();
     mirrors[id] = p_mirror;
     change(p_mirror, text);
+    return p_mirror;
 }
 
 void ReplicationClient::change(Object* p_mirror, std::string_view text) {
@@ -213,6 +250,17 @@ void ReplicationClient::change(Object* p_mirror, std::string_view text) {
 }
 
 void ReplicationClient::effect(std::string_view text) {
+    if (effect_allowance == 0) {
+        if (!told_effects)
+            LogManager::getInstance().writeLog(
+                "ReplicationClient::effect(): Warning! The host sends more than %d effects a step "
+                "(%d at once): the rest are dropped.",
+                EFFECTS_PER_STEP, EFFECT_BURST);
+        told_effects = true;
+        return;
+    }
+    // Counted before it is read: a host's bad effects cost no more than good ones.
+    effect_allowance--;
     const KeyValueList items(text);
     const ItemReader in(items, "ReplicationClient::effect()");
     std::string name;
@@ -220,6 +268,13 @@ void ReplicationClient::effect(std::string_view text) {
     float y = 0;
     if (!in.text("name", name) || !in.number("x", x) || !in.number("y", y)) return;
     if (on_effect) on_effect(name, Vector(x, y));
+}
+
+void ReplicationClient::leave(State new_state, std::string why) {
+    dropMirrors();
+    setState(new_state, std::move(why));
+    // The CLOSE this sends finds the mirrors gone and the state told already.
+    closeHostConnection();
 }
 
 void ReplicationClient::dropMirrors() {

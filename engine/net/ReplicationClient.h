@@ -7,7 +7,17 @@
 /// attribute text, and run no game logic here: they never collide and do
 /// not move by themselves, the host's next message moves them. Keyboard
 /// and mouse events go to the host while joined; named effects from the
-/// host are handed to the game's effect handler.
+/// host are handed to the game's effect handler. A host that ends its game
+/// says so, and the client leaves at once; one that vanishes is gone when
+/// its connection closes or falls silent.
+///
+/// The host is outside input, so what it can make this side do is bounded
+/// whatever it sends: at most MAX_MIRRORS mirrors at once (further
+/// creations are refused), and effects at EFFECTS_PER_STEP a step on
+/// average, up to EFFECT_BURST at once after quiet steps (the rest are
+/// dropped: an effect is of its moment). Each kind of refusal writes one
+/// line a step at most. The network manager reads a connection once a
+/// frame, which bounds the messages taken a step.
 ///
 /// An object in the world like any other (invisible, never collides); the
 /// world owns it and every mirror. It uses the NetworkManager, which must
@@ -25,6 +35,17 @@
 namespace zv {
 
 class EventNetwork;
+
+/// The most mirrors a client holds: far above a game's world on the
+/// character grid, a few megabytes of objects.
+constexpr int MAX_MIRRORS = 4096;
+/// Effects the client hands to the game a step, on average: a burst of
+/// sparks is some hundred particles that live for a second or so, and two
+/// a step keep a joined game at full speed.
+constexpr int EFFECTS_PER_STEP = 2;
+/// Effects it hands on at once after quiet steps: more than a game makes
+/// in its busiest step.
+constexpr int EFFECT_BURST = 16;
 
 class ReplicationClient : public Object {
   public:
@@ -53,7 +74,8 @@ class ReplicationClient : public Object {
     /// Mirrors of the type are made by factory (which makes an object of
     /// the world, a ViewObject for instance, and may leave its type unset).
     void registerType(const std::string& type, std::function<Object*()> factory);
-    /// Called with every named effect the host sends.
+    /// Called with the named effects the host sends, as many as the
+    /// effect bounds above let through.
     void setEffectHandler(std::function<void(const std::string& name, Vector position)> handler);
 
     /// The mirror of the host's object of that id, or null.
@@ -69,12 +91,16 @@ class ReplicationClient : public Object {
     int eventHandler(const Event* p_e) override;
 
   private:
+    void step();
     void network(const EventNetwork* p_net);
     void take(int bytes);
     void apply(std::string_view head);
-    void create(int id, std::string_view text);
+    // The new mirror, or null when the client holds MAX_MIRRORS already.
+    Object* create(int id, std::string_view text);
     void change(Object* p_mirror, std::string_view text);
     void effect(std::string_view text);
+    // The host said no, or ended its game: the client leaves at once.
+    void leave(State new_state, std::string why);
     void dropMirrors();
     void forward(const Event* p_e);
     void setState(State new_state, std::string new_reason = "");
@@ -90,6 +116,11 @@ class ReplicationClient : public Object {
     std::unordered_set<int> named;            // ids of the whole world coming in
     int world_step = -1;                      // the step of the whole world coming in
     int host_step = -1;
+    // Effects the client may still hand on; each step adds EFFECTS_PER_STEP.
+    int effect_allowance = EFFECT_BURST;
+    // Whether this step's refusals of each kind were written to the log.
+    bool told_effects = false;
+    bool told_mirrors = false;
     std::string received;
     std::vector<Record> records;
 };

@@ -60,10 +60,19 @@ ReplicationHost::ReplicationHost(std::string game, int max_clients)
     registerInterest(NETWORK_EVENT);
 }
 
+ReplicationHost::~ReplicationHost() {
+    // Said now, the clients need not wait for a silence to know.
+    const std::string bye = "kind:bye,\n";
+    for (int i = 0; i < static_cast<int>(clients.size()); i++)
+        if (clients[i].state == ClientState::PLAYING)
+            NetworkManager::getInstance().send(i, bye.data(), static_cast<int>(bye.size()));
+}
+
 int ReplicationHost::listen(std::string port, std::string address) {
     NetworkManager& network = NetworkManager::getInstance();
-    // One slot more than may play: a client of a full game hears why.
-    network.setMaxSockets(max_clients + 1);
+    // The players, the pool of those greeting, and one more: a newcomer is
+    // always accepted, and then the longest waiting makes room.
+    network.setMaxSockets(max_clients + GREETING_POOL + 1);
     return network.setServer(port, address);
 }
 
@@ -208,6 +217,7 @@ void ReplicationHost::network(const EventNetwork* p_net) {
     case ACCEPT:
         clients.insert(clients.begin() + std::min<std::size_t>(index, clients.size()),
                        Client{next_client++, ClientState::GREETING, steps});
+        makeRoomToGreet();
         break;
     case CLOSE:
         if (index >= 0 && index < static_cast<int>(clients.size())) {
@@ -318,6 +328,20 @@ void ReplicationHost::dismiss(int sock_index, const std::string& reason) {
     client.state = ClientState::CLOSING;
     client.since = steps;
     if (was_playing) clientLeft(client);
+}
+
+void ReplicationHost::makeRoomToGreet() {
+    const auto waiting = [](const Client& client) { return client.state != ClientState::PLAYING; };
+    if (std::count_if(clients.begin(), clients.end(), waiting) <= GREETING_POOL) return;
+    if (told_pool_full != steps)
+        LogManager::getInstance().writeLog(
+            "ReplicationHost: Warning! More than %d connections wait to greet: closing the one "
+            "that waited longest.",
+            GREETING_POOL);
+    told_pool_full = steps;
+    // Connections keep the order they came in: the first waiting one came first.
+    const auto longest = std::find_if(clients.begin(), clients.end(), waiting);
+    NetworkManager::getInstance().close(static_cast<int>(longest - clients.begin()));
 }
 
 void ReplicationHost::closeOverdue() {

@@ -13,10 +13,15 @@
 /// time (steps times the frame time, so a replay keeps them) of
 /// connecting, naming the game and protocol version, or are closed; a host
 /// that is full, or runs another game or version, answers with a reason
-/// and closes. Keyboard and mouse events of a client reach the objects the
-/// game says that client controls, as if the host's own input had made
-/// them; those objects leave the world when their client leaves. A client
-/// that sends something malformed is closed; the game plays on.
+/// and closes. Connections that have not greeted wait in a pool of their
+/// own beside the players' places, GREETING_POOL at most: a newcomer past
+/// it closes the one that has waited longest, so strangers who connect and
+/// say nothing cannot keep a partner out. Keyboard and mouse events of a
+/// client reach the objects the game says that client controls, as if the
+/// host's own input had made them; those objects leave the world when
+/// their client leaves. A client that sends something malformed is
+/// closed; the game plays on. When the host leaves the world (the game
+/// ends), it tells every client, which then leave at once.
 ///
 /// An object in the world like any other (invisible, never collides); the
 /// world owns it. Every object but particles, itself and those opted out
@@ -39,12 +44,17 @@ class EventNetwork;
 /// The most bytes a client message may hold: its input of one step fits
 /// many times over.
 constexpr int MAX_CLIENT_MESSAGE = 4096;
+/// Connections waiting to greet, beside the players': a client greets as
+/// soon as it has connected, so only strangers ever wait long.
+constexpr int GREETING_POOL = 8;
 
 class ReplicationHost : public Object {
   public:
     /// game names what clients must be playing; max_clients is how many
     /// may join at once.
     explicit ReplicationHost(std::string game, int max_clients = 1);
+    /// Tells every client that the game is over.
+    ~ReplicationHost() override;
 
     /// Starts listening ("0": the system picks the port, see getPort()).
     /// 0, or -1 when the NetworkManager refuses.
@@ -93,6 +103,8 @@ class ReplicationHost : public Object {
     // Closes the client after its last bytes left (or the hello time ran out).
     void dismiss(int sock_index, const std::string& reason);
     void refuse(int sock_index, const std::string& reason);
+    // Closes the connection that waited longest when too many wait to greet.
+    void makeRoomToGreet();
     void closeOverdue();
     void clientLeft(const Client& client);
     bool isReplicated(const Object* p_o) const;
@@ -121,6 +133,8 @@ class ReplicationHost : public Object {
     int world_steps = -1;
     // Steps this host has run.
     int steps = 0;
+    // The step whose greeting pool overflow was last written to the log.
+    int told_pool_full = -1;
     int last_step_bytes = 0;
     std::function<void(int)> on_join;
     std::function<void(int)> on_leave;

@@ -5,42 +5,28 @@
 
 #include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Random.h"
 #include "engine/core/Version.h"
+#include "engine/display/DisplayManager.h"
 #include "engine/display/InputManager.h"
+#include "engine/replay/recordedSettings.h"
 #include "engine/replay/worldState.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/text/Config.h"
-#include "engine/text/toString.h"
 #include "engine/world/Object.h"
+#include "engine/world/WorldManager.h"
 
 namespace zv {
 
 namespace {
 
-// The settings that decide what happens in a game: a replay starts with
-// these, whatever its own configuration says.
-std::string recordedSettings(int seed) {
-    const Config& config = Config::getInstance();
-    std::string settings;
-    const auto add = [&settings](const char* key, const std::string& value) {
-        settings += key;
-        settings += ':';
-        settings += value;
-        settings += ',';
-    };
-    add("frame_time", std::to_string(config.getFrameTime()));
-    add("window_horizontal_pixels", std::to_string(config.getWindowHorizontalPixels()));
-    add("window_vertical_pixels", std::to_string(config.getWindowVerticalPixels()));
-    add("window_horizontal_chars", std::to_string(config.getWindowHorizontalChars()));
-    add("window_vertical_chars", std::to_string(config.getWindowVerticalChars()));
-    add("random_seed", std::to_string(seed));
-    add("networking", toString(config.getNetworking()));
-    add("max_path_searches", std::to_string(config.getMaxPathSearches()));
-    add("max_message_size", std::to_string(config.getMaxMessageSize()));
-    add("hello_timeout", std::to_string(config.getHelloTimeout()));
-    add("max_backlog", std::to_string(config.getMaxBacklog()));
-    add("display", config.getTerminal() ? "terminal" : "window");
-    return settings;
+// The marker stands out from a game's picture without hiding much of it.
+constexpr Color MARKER_COLOR = YELLOW;
+
+// "1 step", "61 steps".
+std::string stepsText(int steps) {
+    return std::to_string(steps) + (steps == 1 ? " step" : " steps");
 }
 
 } // namespace
@@ -50,24 +36,36 @@ Replay& Replay::getInstance() {
     return instance;
 }
 
-int Replay::record(const std::string& path, const std::string& game) {
+int Replay::record(const std::string& path, const std::string& game,
+                   const std::string& new_session) {
     reset();
+    // A reader refuses longer header texts.
+    if (game.size() > replay_format::MAX_TEXT || new_session.size() > replay_format::MAX_TEXT) {
+        LogManager::getInstance().writeLog(
+            "Replay::record(): Error! The game's name or the session's options are longer than "
+            "a recording holds (%u bytes).",
+            replay_format::MAX_TEXT);
+        exit_code = 1;
+        return -1;
+    }
     if (writer.open(path) != 0) {
         exit_code = 1;
         return -1;
     }
     mode = Mode::RECORDING;
     game_name = game;
+    session = new_session;
     return 0;
 }
 
-int Replay::play(const std::string& path, const std::string& game, bool headless) {
+int Replay::play(const std::string& path, const std::string& game, bool headless,
+                 const std::string& new_session) {
     reset();
     LogManager& log = LogManager::getInstance();
     // The log opens for the refusal, if the engine has not opened it yet:
     // the program ends here.
     const bool log_opened = !log.isStarted() && log.startUp() == 0;
-    const int loaded = reader.load(path, game);
+    const int loaded = reader.load(path, game, new_session);
     if (log_opened) log.shutDown();
     if (loaded != 0) {
         std::fprintf(stderr, "Cannot replay %s.\n", reader.getError().c_str());
@@ -76,8 +74,10 @@ int Replay::play(const std::string& path, const std::string& game, bool headless
     }
     mode = Mode::REPLAYING;
     game_name = game;
+    session = new_session;
     fast = headless;
     keyframe_steps = reader.getKeyframeSteps();
+    next_record = reader.firstRecord();
     // The first of two equal keys wins: the recording's settings go before
     // the player's own.
     Config& config = Config::getInstance();
@@ -89,6 +89,8 @@ int Replay::play(const std::string& path, const std::string& game, bool headless
 void Replay::begin(int seed) {
     if (mode == Mode::OFF) return;
     begun = true;
+    // What is recorded must not depend on files edited meanwhile.
+    ResourceManager::getInstance().stopReloading();
     // The world has just started, empty.
     Object::restartIds();
     LogManager& log = LogManager::getInstance();
@@ -96,14 +98,15 @@ void Replay::begin(int seed) {
         if (reader.getEngineVersion() != ENGINE_VERSION)
             log.writeLog("Replay::begin(): Warning! Recorded by engine version %s, replayed by "
                          "%s: steps may differ.",
-                         reader.getEngineVersion().c_str(), ENGINE_VERSION);
-        log.writeLog(1, "Replay::begin(): replaying %d steps of %s.",
-                     static_cast<int>(reader.getSteps().size()), game_name.c_str());
+                         logExcerpt(reader.getEngineVersion()).c_str(), ENGINE_VERSION);
+        log.writeLog(1, "Replay::begin(): replaying %d steps of %s.", reader.getStepCount(),
+                     game_name.c_str());
+        loadStep();
         return;
     }
     const Config& config = Config::getInstance();
     keyframe_steps = config.getKeyframeSteps();
-    writer.header(game_name, recordedSettings(seed), seed, keyframe_steps);
+    writer.header(game_name, recordedSettings(seed), session, seed, keyframe_steps);
     // Unseeded, the C library's generator starts as if seeded with 1.
     watchRandomDraws(seed == -1 ? 1 : seed);
     log.writeLog(1, "Replay::begin(): recording %s.", game_name.c_str());
@@ -126,12 +129,9 @@ void Replay::noteViewerStop() {
 }
 
 void Replay::feedInput(InputManager& input) {
-    const std::vector<RecordedStep>& steps = reader.getSteps();
-    if (viewer_stopped || step >= static_cast<int>(steps.size())) return;
-    const RecordedStep& recorded = steps[step];
-    const std::vector<RecordedInput>& inputs = reader.getInputs();
-    for (uint32_t i = 0; i < recorded.input_count; i++) {
-        const RecordedInput& in = inputs[recorded.first_input + i];
+    if (viewer_stopped || step >= reader.getStepCount()) return;
+    for (std::size_t at = current.inputs_begin; at < current.inputs_end;) {
+        const RecordedInput in = reader.inputAt(at);
         switch (in.kind) {
         case replay_format::KEY:
             input.replayKey(Keyboard::Key(in.code), KeyboardAction(in.action));
@@ -164,21 +164,27 @@ void Replay::noteReceived(int answer, const void* body) {
 }
 
 const RecordedInput* Replay::nextNetworkRecord() {
-    const std::vector<RecordedStep>& steps = reader.getSteps();
-    if (!isReplaying() || step >= static_cast<int>(steps.size())) return nullptr;
-    const RecordedStep& recorded = steps[step];
-    const std::vector<RecordedInput>& inputs = reader.getInputs();
-    while (network_next < recorded.input_count) {
-        const RecordedInput& in = inputs[recorded.first_input + network_next++];
-        if (in.kind == replay_format::NET_EVENT || in.kind == replay_format::NET_ANSWER ||
-            in.kind == replay_format::RECEIVED)
-            return &in;
+    if (!isReplaying() || step >= reader.getStepCount()) return nullptr;
+    while (network_at < current.inputs_end) {
+        network_record = reader.inputAt(network_at);
+        if (network_record.kind == replay_format::NET_EVENT ||
+            network_record.kind == replay_format::NET_ANSWER ||
+            network_record.kind == replay_format::RECEIVED)
+            return &network_record;
     }
     return nullptr;
 }
 
 std::string_view Replay::getReceivedBody(const RecordedInput& received) const {
     return reader.getBody(received);
+}
+
+void Replay::drawMarker() const {
+    if (!isReplaying()) return;
+    const DisplayManager& display = DisplayManager::getInstance();
+    const Vector corner = WorldManager::getInstance().getView().getCorner();
+    display.drawString(corner + Vector(static_cast<float>(display.getHorizontal()), 0),
+                       "REPLAY " + std::to_string(step), RIGHT_JUSTIFIED, MARKER_COLOR);
 }
 
 void Replay::endStep() {
@@ -191,12 +197,16 @@ void Replay::endStep() {
         if ((step + 1) % keyframe_steps == 0) writer.keyframe(step, describeWorld());
     }
     step++;
-    network_next = 0;
+    if (isReplaying() && !finished) loadStep();
+}
+
+void Replay::loadStep() {
+    if (step < reader.getStepCount()) reader.nextStep(next_record, current);
+    network_at = current.inputs_begin;
 }
 
 void Replay::compareStep(uint64_t hash) {
-    const std::vector<RecordedStep>& steps = reader.getSteps();
-    if (first_difference < 0 && hash != steps[step].hash) {
+    if (first_difference < 0 && hash != current.hash) {
         first_difference = step;
         tell("Replay::endStep(): Error! Step " + std::to_string(step) +
              " differs from the recording.");
@@ -208,11 +218,11 @@ void Replay::compareStep(uint64_t hash) {
             return;
         }
     }
-    if (step + 1 == static_cast<int>(steps.size())) finishReplay(first_difference < 0 ? 0 : 1);
+    if (step + 1 == reader.getStepCount()) finishReplay(first_difference < 0 ? 0 : 1);
 }
 
 void Replay::reportDifferences(const Keyframe& keyframe) {
-    const std::vector<std::string> lines = diffWorlds(keyframe.text, describeWorld());
+    const std::vector<std::string> lines = diffWorlds(reader.unpack(keyframe), describeWorld());
     tell("Replay::endStep(): At step " + std::to_string(keyframe.step) +
          ", the next full state kept, " +
          (lines.empty() ? std::string("the objects are equal") : "these differ") + ":");
@@ -227,32 +237,51 @@ void Replay::end() {
         reset();
         return;
     }
-    LogManager& log = LogManager::getInstance();
-    if (isRecording()) {
-        if (step > 0 && step % keyframe_steps != 0) writer.keyframe(step - 1, describeWorld());
-        if (writer.finish(step) != 0) exit_code = 1;
-        stopWatchingRandomDraws();
-        log.writeLog("Replay::end(): %d steps recorded.", step);
-    } else if (isReplaying() && !finished) {
-        const int recorded = static_cast<int>(reader.getSteps().size());
-        if (step == recorded && first_difference < 0) {
-            finishReplay(0);
-        } else if (viewer_stopped) {
-            log.writeLog("Replay::end(): Note! Replay stopped at step %d of %d.", step, recorded);
-            // Stopped before the report of a difference, it still differed.
-            if (first_difference >= 0) exit_code = 1;
-        } else {
-            tell("Replay::end(): Error! The game ended after " + std::to_string(step) +
-                 " steps; the recording has " + std::to_string(recorded) + ".");
-            exit_code = 1;
-        }
-    }
+    if (isRecording()) endRecording();
+    if (isReplaying() && !finished) endReplay();
     mode = Mode::OFF;
+}
+
+void Replay::endRecording() {
+    if (step > 0 && step % keyframe_steps != 0) writer.keyframe(step - 1, describeWorld());
+    const int recorded = writer.finish();
+    stopWatchingRandomDraws();
+    LogManager& log = LogManager::getInstance();
+    if (recorded < 0) {
+        exit_code = 1;
+        log.writeLog("Replay::end(): Error! Writing '%s' failed: no replayable recording was "
+                     "made of the %d steps played.",
+                     writer.getPath().c_str(), step);
+        return;
+    }
+    log.writeLog("Replay::end(): %d steps recorded.", recorded);
+}
+
+void Replay::endReplay() {
+    // The last recorded step, compared, finished the replay: it ended before.
+    const int recorded = reader.getStepCount();
+    // A stop signal (Ctrl-C, SIGTERM) reaches a replay from its viewer, as
+    // closing its window does.
+    if (viewer_stopped || platform::stopRequested()) {
+        LogManager::getInstance().writeLog("Replay::end(): Note! Replay stopped at step %d of %d.",
+                                           step, recorded);
+        // Stopped before the report of a difference, it still differed.
+        if (first_difference >= 0) exit_code = 1;
+        verdict = "Replay: stopped by the viewer after " + std::to_string(step) + " of " +
+                  stepsText(recorded) + ", " + outcome();
+        return;
+    }
+    tell("Replay::end(): Error! The game ended after " + std::to_string(step) +
+         " steps; the recording has " + std::to_string(recorded) + ".");
+    verdict = "Replay: the game ended after " + std::to_string(step) + " of the recording's " +
+              stepsText(recorded) + ".";
+    exit_code = 1;
 }
 
 void Replay::finishReplay(int code) {
     finished = true;
     exit_code = code;
+    verdict = "Replay: " + stepsText(step + 1) + " compared, " + outcome();
     GameManager::getInstance().setGameOver(true);
     if (code != 0) return;
     const LogManager& log = LogManager::getInstance();
@@ -266,25 +295,41 @@ void Replay::finishReplay(int code) {
     }
 }
 
+std::string Replay::outcome() const {
+    if (first_difference < 0) return "all equal to the recording.";
+    return "step " + std::to_string(first_difference) + " differs from the recording.";
+}
+
+void Replay::printVerdict() {
+    if (verdict.empty()) return;
+    std::printf("%s\n", verdict.c_str());
+    std::fflush(stdout);
+    verdict.clear();
+}
+
 void Replay::tell(const std::string& line) const {
     LogManager::getInstance().writeLog("%s", line.c_str());
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 void Replay::reset() {
-    if (writer.isOpen()) writer.finish(step);
+    if (writer.isOpen()) writer.finish();
     stopWatchingRandomDraws();
     mode = Mode::OFF;
     game_name.clear();
+    session.clear();
     fast = false;
     keyframe_steps = 0;
     step = 0;
-    network_next = 0;
+    current = RecordedStep();
+    next_record = 0;
+    network_at = 0;
     first_difference = -1;
     begun = false;
     finished = false;
     viewer_stopped = false;
     exit_code = 0;
+    verdict.clear();
 }
 
 } // namespace zv

@@ -8,19 +8,24 @@
 ///     ...
 ///     return zv::Replay::getInstance().getExitCode();
 ///
-/// Recording writes the settings in force and the random seed, then every
-/// step's keyboard and mouse input as it reached the game, what the network
-/// told it (events, messages taken and the answers of calls that depend on
-/// peers) and a 64-bit hash of the world after the step, and every
-/// keyframe_steps steps (and after the last) a description of every object.
+/// Recording writes the settings that decide what happens (recordedSettings.h),
+/// the random seed and the session's options, then every step's keyboard
+/// and mouse input as it reached the game, what the network told it
+/// (events, messages taken and the answers of calls that depend on peers)
+/// and a 64-bit hash of the world after the step, and every keyframe_steps
+/// steps (and after the last) a description of every object.
 ///
 /// Replaying starts the engine with the recorded settings (and headless, if
-/// asked, running as fast as it can), feeds the recorded input at its steps
-/// instead of the devices' (and the recorded network instead of any peer's),
-/// and compares each step's hash. At the first step
-/// that differs it says so, plays on to the next keyframe and names the
-/// objects and attributes that differ there, recorded against replayed; the
-/// exit code is then 1. A replay that matches to the end exits with 0.
+/// asked, running as fast as it can; else on whatever display the player
+/// chose, with a "REPLAY" marker and the step in a corner), feeds the
+/// recorded input at its steps instead of the devices' (and the recorded
+/// network instead of any peer's), and compares each step's hash. At the
+/// first step that differs it says so, plays on to the next keyframe and
+/// names the objects and attributes that differ there, recorded against
+/// replayed; the exit code is then 1. A replay that matches to the end
+/// exits with 0. The viewer may stop it (closing its window, Ctrl-C, a stop
+/// signal): that is no difference. Its verdict ends as one line on standard
+/// output.
 ///
 /// While either runs, nothing timed by the clock may change what happens:
 /// path searches get a fixed number of expansions a step instead of a share
@@ -46,14 +51,18 @@ class Replay {
     static Replay& getInstance();
 
     /// Before the game manager starts: records the session into path, a
-    /// recording of game. 0, or -1 (and a log line) when the file cannot be
-    /// made.
-    int record(const std::string& path, const std::string& game);
+    /// recording of game. session holds the options that joined this
+    /// session up beside the settings (a game for two: "--host 9876"),
+    /// which a replay must be given again. 0, or -1 (and a log line) when
+    /// the file cannot be made.
+    int record(const std::string& path, const std::string& game, const std::string& session = "");
     /// Before the game manager starts: reads and checks the recording of
-    /// game at path, and makes its settings (with headless, if asked) the
-    /// ones the engine starts with. 0, or -1 with one line on the log and
-    /// standard error naming what is wrong and where.
-    int play(const std::string& path, const std::string& game, bool headless);
+    /// game at path, made with the session's options session, and makes
+    /// its settings (with headless, if asked) the ones the engine starts
+    /// with. 0, or -1 with one line on the log and standard error naming
+    /// what is wrong and where.
+    int play(const std::string& path, const std::string& game, bool headless,
+             const std::string& session = "");
 
     bool isRecording() const { return mode == Mode::RECORDING; }
     bool isReplaying() const { return mode == Mode::REPLAYING; }
@@ -90,12 +99,19 @@ class Replay {
     const RecordedInput* nextNetworkRecord();
     /// The body of a RECEIVED record.
     std::string_view getReceivedBody(const RecordedInput& received) const;
+    /// Once the world is drawn, while replaying: "REPLAY" and the step,
+    /// over the top-right corner of the game's picture.
+    void drawMarker() const;
     /// After each step of the loop: hashes the world and writes the hash,
     /// or compares it with the recorded one.
     void endStep();
     /// The game manager's shut-down, while the world still stands: closes
-    /// the recording, or gives the replay's verdict.
+    /// the recording, or gives the replay's verdict to the log.
     void end();
+    /// Once the display has given the terminal back: the verdict of the
+    /// replay that ran, in one line on standard output (the steps compared,
+    /// and all equal or the first step that differs).
+    void printVerdict();
 
     /// Back to neither recording nor replaying (for tests).
     void reset();
@@ -111,20 +127,32 @@ class Replay {
     // A replay's step: the hash, and the report once a difference is known.
     void compareStep(uint64_t hash);
     void reportDifferences(const Keyframe& keyframe);
+    // Makes the next recorded step the current one.
+    void loadStep();
     // Writes the line to the log and to standard error.
     void tell(const std::string& line) const;
     void finishReplay(int code);
+    // How the steps compared went: all equal, or the first that differs.
+    std::string outcome() const;
+    void endRecording();
+    void endReplay();
 
     Mode mode = Mode::OFF;
     std::string game_name;
     ReplayWriter writer;
     ReplayReader reader;
     bool fast = false;
+    std::string session;
     int keyframe_steps = 0;
     // Steps done in this session, across every run of the loop.
     int step = 0;
-    // The next of the current step's inputs to look at for a network record.
-    uint32_t network_next = 0;
+    // While replaying: the current step, where the next one's records
+    // begin, the next of the current step's inputs to look at for a network
+    // record, and the last one handed out.
+    RecordedStep current;
+    std::size_t next_record = 0;
+    std::size_t network_at = 0;
+    RecordedInput network_record{};
     // The first step whose hash differed, or -1.
     int first_difference = -1;
     // Whether the engine started and begin() ran: a session whose engine
@@ -133,6 +161,8 @@ class Replay {
     bool finished = false;
     bool viewer_stopped = false;
     int exit_code = 0;
+    // The replay's verdict, until printed.
+    std::string verdict;
 };
 
 } // namespace zv

@@ -1,10 +1,11 @@
 #include "engine/replay/worldState.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <charconv>
 #include <map>
-#include <string_view>
 #include <utility>
 
+#include "engine/core/LogManager.h"
 #include "engine/replay/StateHash.h"
 #include "engine/text/KeyValueList.h"
 #include "engine/world/Object.h"
@@ -14,35 +15,46 @@ namespace zv {
 
 namespace {
 
-// The objects of a description, by id and then in their order.
-using Objects = std::map<long, std::vector<KeyValueList>>;
-
-Objects splitObjects(std::string_view text) {
-    Objects objects;
+// Calls take(line) for every line of text that is not empty.
+template <typename Take> void forEachLine(std::string_view text, Take take) {
     while (!text.empty()) {
         const std::size_t end = std::min(text.find('\n'), text.size());
-        const std::string_view line = text.substr(0, end);
+        if (end > 0) take(text.substr(0, end));
         text.remove_prefix(std::min(end + 1, text.size()));
-        if (line.empty()) continue;
-        KeyValueList items(line);
-        const long id = std::strtol(std::string(items.value("id")).c_str(), nullptr, 10);
-        objects[id].push_back(std::move(items));
     }
-    return objects;
 }
 
-std::string nameOf(long id, const KeyValueList& items) {
-    return "object " + std::to_string(id) + " (" + std::string(items.value("type")) + ")";
+// The id a description starts with ("id:12,"), as describe() writes it
+// first; -1 for one that starts otherwise.
+long leadingId(std::string_view line) {
+    constexpr std::string_view ID = "id:";
+    if (line.substr(0, ID.size()) != ID) return -1;
+    const char* begin = line.data() + ID.size();
+    const char* end = line.data() + line.size();
+    long id = -1;
+    const auto [after, error] = std::from_chars(begin, end, id);
+    if (error != std::errc() || after == begin || (after != end && *after != ',')) return -1;
+    return id;
 }
 
-// Lines are kept up to max_lines; the rest are only counted.
+// The type a description names, or "?" for one too long to split.
+std::string typeOf(std::string_view line) {
+    if (line.size() > MAX_COMPARED_DESCRIPTION) return "?";
+    return logExcerpt(KeyValueList(line).value("type"));
+}
+
+std::string nameOf(long id, const std::string& type) {
+    return "object " + std::to_string(id) + " (" + type + ")";
+}
+
+// Lines are kept up to max_lines; the rest are only counted, and never made.
 class Report {
   public:
     explicit Report(std::size_t new_max_lines) : max_lines(new_max_lines) {}
 
-    void add(std::string line) {
+    template <typename MakeLine> void add(MakeLine make_line) {
         if (lines.size() + 1 < max_lines)
-            lines.push_back(std::move(line));
+            lines.push_back(make_line());
         else
             more++;
     }
@@ -57,25 +69,53 @@ class Report {
     std::size_t more = 0;
 };
 
+// The replayed objects of one id, in their order, and how many of them
+// were paired with recorded ones so far.
+struct Replayed {
+    std::vector<std::string_view> lines;
+    std::size_t paired = 0;
+};
+
 void diffItems(const std::string& name, const KeyValueList& recorded, const KeyValueList& replayed,
                Report& report) {
     for (int i = 0; i < recorded.size(); i++) {
         const std::string_view key = recorded.keyAt(i);
         std::string_view value;
         if (!replayed.find(key, value)) {
-            report.add(name + ": " + std::string(key) + " recorded " +
-                       std::string(recorded.valueAt(i)) + ", absent in the replay");
+            report.add([&] {
+                return name + ": " + logExcerpt(key) + " recorded " +
+                       logExcerpt(recorded.valueAt(i)) + ", absent in the replay";
+            });
         } else if (value != recorded.valueAt(i)) {
-            report.add(name + ": " + std::string(key) + " recorded " +
-                       std::string(recorded.valueAt(i)) + ", replayed " + std::string(value));
+            report.add([&] {
+                return name + ": " + logExcerpt(key) + " recorded " +
+                       logExcerpt(recorded.valueAt(i)) + ", replayed " + logExcerpt(value);
+            });
         }
     }
     for (int i = 0; i < replayed.size(); i++) {
         std::string_view value;
         if (!recorded.find(replayed.keyAt(i), value))
-            report.add(name + ": " + std::string(replayed.keyAt(i)) + " replayed " +
-                       std::string(replayed.valueAt(i)) + ", absent in the recording");
+            report.add([&] {
+                return name + ": " + logExcerpt(replayed.keyAt(i)) + " replayed " +
+                       logExcerpt(replayed.valueAt(i)) + ", absent in the recording";
+            });
     }
+}
+
+void diffObject(long id, std::string_view recorded, std::string_view replayed, Report& report) {
+    if (recorded == replayed) return;
+    if (recorded.size() > MAX_COMPARED_DESCRIPTION) {
+        report.add([&] {
+            return nameOf(id, typeOf(replayed)) + ": described in " +
+                   std::to_string(recorded.size()) + " bytes, replayed in " +
+                   std::to_string(replayed.size());
+        });
+        return;
+    }
+    const KeyValueList before(recorded);
+    const KeyValueList after(replayed);
+    diffItems(nameOf(id, logExcerpt(before.value("type"))), before, after, report);
 }
 
 } // namespace
@@ -96,27 +136,27 @@ std::string describeWorld() {
     return text;
 }
 
-std::vector<std::string> diffWorlds(const std::string& recorded, const std::string& replayed,
+std::vector<std::string> diffWorlds(std::string_view recorded, const std::string& replayed,
                                     std::size_t max_lines) {
-    const Objects before = splitObjects(recorded);
-    const Objects after = splitObjects(replayed);
+    std::map<long, Replayed> replayed_objects;
+    forEachLine(replayed, [&replayed_objects](std::string_view line) {
+        replayed_objects[leadingId(line)].lines.push_back(line);
+    });
     Report report(max_lines);
-    for (const auto& [id, objects] : before) {
-        const auto found = after.find(id);
-        const std::size_t common = found == after.end() ? 0 : found->second.size();
-        for (std::size_t k = 0; k < objects.size(); k++) {
-            const std::string name = nameOf(id, objects[k]);
-            if (k < common)
-                diffItems(name, objects[k], found->second[k], report);
-            else
-                report.add(name + ": only in the recording");
-        }
-    }
-    for (const auto& [id, objects] : after) {
-        const auto found = before.find(id);
-        const std::size_t common = found == before.end() ? 0 : found->second.size();
-        for (std::size_t k = common; k < objects.size(); k++)
-            report.add(nameOf(id, objects[k]) + ": only in the replay");
+    forEachLine(recorded, [&](std::string_view line) {
+        const long id = leadingId(line);
+        const auto found = replayed_objects.find(id);
+        if (found != replayed_objects.end() && found->second.paired < found->second.lines.size())
+            diffObject(id, line, found->second.lines[found->second.paired++], report);
+        else
+            report.add([&] { return nameOf(id, typeOf(line)) + ": only in the recording"; });
+    });
+    for (const auto& objects : replayed_objects) {
+        const Replayed& unpaired = objects.second;
+        for (std::size_t k = unpaired.paired; k < unpaired.lines.size(); k++)
+            report.add([&] {
+                return nameOf(objects.first, typeOf(unpaired.lines[k])) + ": only in the replay";
+            });
     }
     return report.take();
 }

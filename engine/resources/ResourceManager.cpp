@@ -1,11 +1,14 @@
 #include "engine/resources/ResourceManager.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <fstream>
 
 #include "engine/core/LogManager.h"
 #include "engine/resources/SpriteFile.h"
-#include "engine/text/readInt.h"
+#include "engine/resources/SpriteReloader.h"
+#include "engine/resources/TerminalEcho.h"
+#include "engine/text/Config.h"
 
 namespace zv {
 
@@ -27,20 +30,16 @@ void dumpSprite(const Sprite& sprite) {
     }
 }
 
-// The reader for the file's first line, or null for an unknown format.
-using SpriteReader = std::unique_ptr<Sprite> (*)(std::istream&);
-
-SpriteReader chooseReader(const std::string& first_line) {
-    LogManager& log_manager = LogManager::getInstance();
-    if (first_line == "<HEADER>") {
-        log_manager.writeLog(1, "RM::loadSprite(): assuming robust sprite file format.");
-        return loadRobustSprite;
-    }
-    if (readInt(first_line) > 0) {
-        log_manager.writeLog(1, "RM::loadSprite(): assuming simple sprite file format.");
-        return loadSimpleSprite;
-    }
-    return nullptr;
+// The picture of a sprite that did not load: a small magenta box of '?'.
+std::unique_ptr<Sprite> makePlaceholder(const std::string& label) {
+    constexpr int SIDE = 3;
+    auto placeholder = std::make_unique<Sprite>(1);
+    placeholder->setWidth(SIDE);
+    placeholder->setHeight(SIDE);
+    placeholder->setColor(MAGENTA);
+    placeholder->addFrame(Frame(SIDE, SIDE, std::string(SIDE * SIDE, '?')));
+    placeholder->setLabel(label);
+    return placeholder;
 }
 
 } // namespace
@@ -54,20 +53,32 @@ ResourceManager::ResourceManager() {
     setType("ResourceManager");
 }
 
+ResourceManager::~ResourceManager() = default;
+
+void ResourceManager::stopReloading() {
+    reloader.reset();
+}
+
 int ResourceManager::startUp() {
     if (isStarted()) return alreadyStarted();
     sprite_count = 0;
     sound_count = 0;
     music_count = 0;
+    if (Config::getInstance().getReloadSprites()) {
+        reloader = std::make_unique<SpriteReloader>();
+        if (!reloader->start()) reloader.reset();
+    }
     Manager::startUp();
     LogManager::getInstance().writeLog(5, "RM::startUp(): successfully started.");
     return 0;
 }
 
 void ResourceManager::shutDown() {
+    reloader.reset();
     for (int i = 0; i < sprite_count; i++)
         sprites[i].reset();
     sprite_count = 0;
+    placeholders.clear();
     for (int i = 0; i < sound_count; i++)
         sounds[i].stop();
     for (int i = 0; i < music_count; i++)
@@ -92,46 +103,78 @@ int ResourceManager::loadSprite(const std::string& filename, const std::string& 
         return -1;
     }
     log_manager.writeLog("RM::loadSprite(): Loading sprite '%s'.", filename.c_str());
-    std::ifstream file(filename);
-    if (!file) {
-        log_manager.writeLog("RM::loadSprite(): Error! Cannot open file '%s'.", filename.c_str());
+    SpriteReport report;
+    std::ifstream file;
+    if (!openSpriteFile(filename, file, report)) {
         log_manager.writeLog("RM::loadSprite(): Sprite '%s' not loaded.", label.c_str());
-        return -1;
+        return notLoaded(filename, label, report);
     }
-
-    resetLineNumber();
-    const std::string first_line = getLine(file, false);
-    file.clear();
-    file.seekg(0);
-    const SpriteReader read = chooseReader(first_line);
-    if (!read) {
-        log_manager.writeLog("RM::loadSprite(): Error! Unknown sprite file format.");
-        log_manager.writeLog("RM::loadSprite(): First line is '%s'.", first_line.c_str());
-        log_manager.writeLog("RM::loadSprite(): Sprite '%s' NOT loaded.", label.c_str());
-        return -1;
-    }
-    std::unique_ptr<Sprite> sprite = read(file);
+    std::unique_ptr<Sprite> sprite = readSpriteFile(file, report);
     if (!sprite) {
         log_manager.writeLog("RM::loadSprite(): Sprite '%s' NOT loaded.", label.c_str());
-        return -1;
+        return notLoaded(filename, label, report);
     }
 
     sprite->setLabel(label);
     sprites[sprite_count] = std::move(sprite);
     dumpSprite(*sprites[sprite_count]);
+    if (reloader) reloader->watch(filename, sprites[sprite_count].get());
     sprite_count++;
     log_manager.writeLog(1, "RM::loadSprite(): Sprite '%s' loaded.", label.c_str());
     return 0;
 }
 
+int ResourceManager::notLoaded(const std::string& filename, const std::string& label,
+                               const SpriteReport& report) {
+    {
+        const TerminalEcho echo;
+        LogManager::getInstance().writeLog("RM::loadSprite(): Error! %s (sprite '%s' not loaded%s)",
+                                           firstProblem(filename, report).c_str(), label.c_str(),
+                                           moreProblems(filename, report).c_str());
+    }
+    auto placeholder = std::find_if(
+        placeholders.begin(), placeholders.end(),
+        [&label](const std::unique_ptr<Sprite>& sprite) { return sprite->getLabel() == label; });
+    if (placeholder == placeholders.end()) {
+        if (static_cast<int>(placeholders.size()) == MAX_SPRITES) return -1;
+        placeholders.push_back(makePlaceholder(label));
+        placeholder = placeholders.end() - 1;
+    }
+    if (reloader) reloader->watch(filename, placeholder->get());
+    return -1;
+}
+
 Sprite* ResourceManager::getSprite(const std::string& label) const {
-    LogManager::getInstance().writeLog(5, "RM::getSprite(): Looking for sprite '%s'.",
-                                       label.c_str());
+    LogManager& log_manager = LogManager::getInstance();
+    log_manager.writeLog(5, "RM::getSprite(): Looking for sprite '%s'.", label.c_str());
     for (int i = 0; i < sprite_count; i++)
         if (sprites[i]->getLabel() == label) return sprites[i].get();
-    LogManager::getInstance().writeLog("RM::getSprite(): Warning! Sprite '%s' not found.",
-                                       label.c_str());
+    for (const std::unique_ptr<Sprite>& placeholder : placeholders) {
+        if (placeholder->getLabel() != label) continue;
+        log_manager.writeLog("RM::getSprite(): Warning! Sprite '%s' did not load: a placeholder "
+                             "shows instead.",
+                             label.c_str());
+        return placeholder.get();
+    }
+    log_manager.writeLog("RM::getSprite(): Warning! Sprite '%s' not found.", label.c_str());
     return nullptr;
+}
+
+void ResourceManager::reloadChangedSprites() {
+    if (!reloader) return;
+    for (Sprite* sprite : reloader->reloadChanged())
+        adopt(sprite);
+}
+
+void ResourceManager::adopt(Sprite* sprite) {
+    const auto it = std::find_if(placeholders.begin(), placeholders.end(),
+                                 [sprite](const std::unique_ptr<Sprite>& placeholder) {
+                                     return placeholder.get() == sprite;
+                                 });
+    if (it == placeholders.end() || sprite_count == MAX_SPRITES) return;
+    // The same object moves, so every animation showing it keeps it.
+    sprites[sprite_count++] = std::move(*it);
+    placeholders.erase(it);
 }
 
 int ResourceManager::loadSound(const std::string& filename, const std::string& label) {

@@ -3,17 +3,25 @@
 /// Holds every sprite, sound and music under a text label, so objects ask for
 /// "bullet" instead of a file. Owns them all: sprites until shutDown(), sound
 /// and music slots until the process ends. Lookups return the first match in
-/// load order; labels need not be unique.
+/// load order; labels need not be unique. A sprite file that does not load is
+/// named on standard error at its first problem, and its label gets a
+/// placeholder (a magenta box of '?'), so what should show it shows that. With
+/// the setting reload_sprites:true, sprite files edited while the game runs
+/// are read again between frames (see SpriteReloader).
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/animation/Sprite.h"
 #include "engine/core/Manager.h"
 #include "engine/display/Music.h"
 #include "engine/display/Sound.h"
+#include "engine/resources/SpriteReport.h"
 
 namespace zv {
+
+class SpriteReloader;
 
 /// The capacity of the resource manager's tables.
 constexpr int MAX_SPRITES = 1000;
@@ -30,10 +38,20 @@ class ResourceManager : public Manager {
     /// sounds and music stay in their slots, silent, and the device closes.
     void shutDown() override;
 
-    /// Reads a sprite file of either format; 0, or -1 after logging why.
+    /// Reads a sprite file of either format; 0, or -1 after logging why and
+    /// naming the first problem on standard error too. A label whose file did
+    /// not load gets its placeholder.
     int loadSprite(const std::string& filename, const std::string& label);
-    /// The first sprite of that label, or null (with a warning in the log).
+    /// The first sprite of that label; else the placeholder of a label whose
+    /// file did not load; else null. Both with a warning in the log.
     Sprite* getSprite(const std::string& label) const;
+    /// With reloading on, reads again the sprite files changed since the last
+    /// call; the game loop calls it between frames.
+    void reloadChangedSprites();
+    /// Stops reloading until the next start-up: a recording or a replay must
+    /// not depend on files that change.
+    void stopReloading();
+    bool isReloading() const { return reloader != nullptr; }
     /// Each loads a file under a label and finds it again, as for sprites.
     int loadSound(const std::string& filename, const std::string& label);
     Sound* getSound(const std::string& label);
@@ -50,9 +68,20 @@ class ResourceManager : public Manager {
 
   private:
     ResourceManager();
+    ~ResourceManager() override;
+
+    // Answers a failed load: the label's placeholder, the line on standard
+    // error, and the file watched for a version that loads.
+    int notLoaded(const std::string& filename, const std::string& label,
+                  const SpriteReport& report);
+    // A placeholder whose file now loads becomes the label's sprite.
+    void adopt(Sprite* sprite);
 
     std::unique_ptr<Sprite> sprites[MAX_SPRITES];
     int sprite_count = 0;
+    // One for each label whose file did not load, as many as sprites at most.
+    std::vector<std::unique_ptr<Sprite>> placeholders;
+    std::unique_ptr<SpriteReloader> reloader;
     Sound sounds[MAX_SOUNDS];
     int sound_count = 0;
     Music musics[MAX_MUSICS];

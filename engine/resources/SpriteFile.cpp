@@ -1,13 +1,14 @@
 #include "engine/resources/SpriteFile.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstddef>
-#include <cstdlib>
+#include <initializer_list>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "engine/core/LogManager.h"
+#include "engine/core/Platform.h"
 #include "engine/display/Color.h"
 #include "engine/text/readInt.h"
 
@@ -17,8 +18,19 @@ namespace {
 
 int line_number = 0;
 
-void removeCarriageReturn(std::string& line) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+// How a raw line ended: with a line break, without one at the end of the
+// file, or not at all because the file had ended.
+enum class LineEnd { BREAK, NO_BREAK, END_OF_FILE };
+
+// One line without its line feed; a trailing carriage return goes too when
+// the line is complete. Counts nothing.
+LineEnd readRawLine(std::istream& file, std::string& line) {
+    std::getline(file, line);
+    if (file.good()) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return LineEnd::BREAK;
+    }
+    return line.empty() ? LineEnd::END_OF_FILE : LineEnd::NO_BREAK;
 }
 
 bool belongsTo(const std::string& line, const std::string& key) {
@@ -69,6 +81,14 @@ void logDimensions(int frames, int width, int height, int slowdown) {
     log_manager.writeLog(5, "\t    Slowdown: %d", slowdown);
 }
 
+// A row made as wide as the frame: a shorter one is completed with blanks
+// (noted), a longer one, which the caller reports, is cut so the reading goes on.
+void fitRow(std::string& row, int width, int line, SpriteReport& report) {
+    const std::size_t size = static_cast<std::size_t>(width);
+    if (row.size() < size) report.notePadded(line);
+    row.resize(size, ' ');
+}
+
 // ---- Simple format ----
 
 struct SimpleHeader {
@@ -77,107 +97,153 @@ struct SimpleHeader {
     int height = 0;
     int slowdown = 0;
     Color color = WHITE;
+    // Frames, width and height are usable: the rows can be read.
+    bool sized = true;
 };
 
-// The next header line, or the empty string after logging what is missing.
-std::string readSimpleHeaderLine(std::istream& file, const char* missing) {
-    std::string line = getLine(file);
-    if (line.empty()) {
+// The next header line; false after reporting that it is missing (an empty
+// line, or the end of the file), which ends the reading.
+bool readSimpleHeaderLine(std::istream& file, const char* missing, const char* what,
+                          SpriteReport& report, std::string& line) {
+    line = getLine(file);
+    if (!line.empty()) {
+        LogManager::getInstance().writeLog(20, "\tLine %2d: '%s'", line_number, line.c_str());
+        return true;
+    }
+    // An empty line was counted; the end of the file was not.
+    const int at = file.good() ? line_number : line_number + 1;
+    if (report.addProblem(at, 1, "missing %s", what)) {
         LogManager::getInstance().writeLog(
             "RM::loadSimpleSprite(): Error! Unexpected end of file.");
         LogManager::getInstance().writeLog("%s", missing);
-        return line;
     }
-    LogManager::getInstance().writeLog(20, "\tLine %2d: '%s'", line_number, line.c_str());
-    return line;
+    return false;
 }
 
-bool readSimpleSize(std::istream& file, SimpleHeader& header) {
+bool readSimpleFrameCount(std::istream& file, SimpleHeader& header, SpriteReport& report) {
+    std::string line;
+    if (!readSimpleHeaderLine(file, "\tMissing frames (an integer).", "frame count (a number)",
+                              report, line))
+        return false;
     LogManager& log_manager = LogManager::getInstance();
-    std::string line = readSimpleHeaderLine(file, "\tMissing frames (an integer).");
-    if (line.empty()) return false;
     header.frames = readInt(line);
     if (header.frames <= 0) {
-        log_manager.writeLog("RM::loadSimpleSprite(): Error line %d! Number of frames is %d.",
-                             line_number, header.frames);
-        return false;
-    }
-    if (header.frames > MAX_SPRITE_FRAMES) {
-        log_manager.writeLog(
-            "RM::loadSimpleSprite(): Error line %d! Number of frames is %d (max is %d).",
-            line_number, header.frames, MAX_SPRITE_FRAMES);
-        return false;
-    }
-
-    line = readSimpleHeaderLine(file, "\tMissing width (an integer).");
-    if (line.empty()) return false;
-    header.width = readInt(line);
-    if (header.width <= 0) {
-        log_manager.writeLog("RM::loadSimpleSprite(): Error line %d! Width is '%s'.", line_number,
-                             line.c_str());
-        return false;
-    }
-
-    line = readSimpleHeaderLine(file, "\tMissing height (an integer).");
-    if (line.empty()) return false;
-    header.height = readInt(line);
-    if (header.height <= 0) {
-        log_manager.writeLog("RM::loadSimpleSprite(): Error line %d! Height is '%s'.", line_number,
-                             line.c_str());
-        return false;
-    }
-    if (tooManyCells(header.width, header.height)) {
-        log_manager.writeLog(
-            "RM::loadSimpleSprite(): Error line %d! Frame size %d x %d is above the maximum of %d "
-            "cells.",
-            line_number, header.width, header.height, MAX_FRAME_CELLS);
-        return false;
+        header.sized = false;
+        if (report.addProblem(line_number, 1, "frame count must be 1 to %d, not '%s'",
+                              MAX_SPRITE_FRAMES, quoteFileText(line).c_str()))
+            log_manager.writeLog("RM::loadSimpleSprite(): Error line %d! Number of frames is %d.",
+                                 line_number, header.frames);
+    } else if (header.frames > MAX_SPRITE_FRAMES) {
+        header.sized = false;
+        if (report.addProblem(line_number, 1, "frame count must be 1 to %d, not '%s'",
+                              MAX_SPRITE_FRAMES, quoteFileText(line).c_str()))
+            log_manager.writeLog(
+                "RM::loadSimpleSprite(): Error line %d! Number of frames is %d (max is %d).",
+                line_number, header.frames, MAX_SPRITE_FRAMES);
     }
     return true;
 }
 
-bool readSimpleLook(std::istream& file, SimpleHeader& header) {
+bool readSimpleSize(std::istream& file, SimpleHeader& header, SpriteReport& report) {
     LogManager& log_manager = LogManager::getInstance();
-    std::string line = readSimpleHeaderLine(file, "\tMissing slowdown (an integer).");
-    if (line.empty()) return false;
-    header.slowdown = readInt(line);
-    if (header.slowdown < 0) {
-        log_manager.writeLog("RM::loadSimpleSprite(): Error line %d! Slowdown is '%s'.",
-                             line_number, line.c_str());
+    std::string line;
+    if (!readSimpleHeaderLine(file, "\tMissing width (an integer).", "width (a number)", report,
+                              line))
         return false;
+    header.width = readInt(line);
+    if (header.width <= 0) {
+        header.sized = false;
+        if (report.addProblem(line_number, 1, "width must be a number above 0, not '%s'",
+                              quoteFileText(line).c_str()))
+            log_manager.writeLog("RM::loadSimpleSprite(): Error line %d! Width is '%s'.",
+                                 line_number, line.c_str());
     }
 
-    line = readSimpleHeaderLine(file, "\tMissing color (a string).");
-    if (line.empty()) return false;
-    if (!colorFromWord(line, header.color)) {
+    if (!readSimpleHeaderLine(file, "\tMissing height (an integer).", "height (a number)", report,
+                              line))
+        return false;
+    header.height = readInt(line);
+    if (header.height <= 0) {
+        header.sized = false;
+        if (report.addProblem(line_number, 1, "height must be a number above 0, not '%s'",
+                              quoteFileText(line).c_str()))
+            log_manager.writeLog("RM::loadSimpleSprite(): Error line %d! Height is '%s'.",
+                                 line_number, line.c_str());
+    } else if (header.width > 0 && tooManyCells(header.width, header.height)) {
+        header.sized = false;
+        if (report.addProblem(line_number, 1, "frame size %d x %d is above the maximum of %d cells",
+                              header.width, header.height, MAX_FRAME_CELLS))
+            log_manager.writeLog("RM::loadSimpleSprite(): Error line %d! Frame size %d x %d is "
+                                 "above the maximum of %d cells.",
+                                 line_number, header.width, header.height, MAX_FRAME_CELLS);
+    }
+    return true;
+}
+
+bool readSimpleLook(std::istream& file, SimpleHeader& header, SpriteReport& report) {
+    LogManager& log_manager = LogManager::getInstance();
+    std::string line;
+    if (!readSimpleHeaderLine(file, "\tMissing slowdown (an integer).", "slowdown (a number)",
+                              report, line))
+        return false;
+    header.slowdown = readInt(line);
+    if (header.slowdown < 0 &&
+        report.addProblem(line_number, 1, "slowdown must be a number from 0 up, not '%s'",
+                          quoteFileText(line).c_str()))
+        log_manager.writeLog("RM::loadSimpleSprite(): Error line %d! Slowdown is '%s'.",
+                             line_number, line.c_str());
+
+    if (!readSimpleHeaderLine(file, "\tMissing color (a string).", "color (a word)", report, line))
+        return false;
+    if (!colorFromWord(line, header.color) &&
+        report.addProblem(line_number, 1,
+                          "unknown color '%s': use black, red, green, yellow, blue, magenta, "
+                          "cyan or white",
+                          quoteFileText(line).c_str())) {
         log_manager.writeLog("RM::loadSimpleSprite(): Error line %d! Unrecognized color '%s'.",
                              line_number, line.c_str());
         log_manager.writeLog("  Valid colors are: black, red, green, yellow,");
         log_manager.writeLog("                    blue, magenta, cyan or white.");
-        return false;
     }
     return true;
 }
 
-// Reads frame f's rows and adds the frame to the sprite.
-bool readSimpleFrame(std::istream& file, Sprite& sprite, int f, const SimpleHeader& header) {
+// Reads frame f's rows and adds the frame to the sprite. False when the file
+// ends before them: nothing more can be read.
+bool readSimpleFrame(std::istream& file, Sprite& sprite, int f, const SimpleHeader& header,
+                     SpriteReport& report) {
     LogManager& log_manager = LogManager::getInstance();
     std::string frame_str;
     for (int row = 1; row <= header.height; row++) {
-        const std::string line = getLine(file);
-        if (line.empty()) {
-            log_manager.writeLog("RM::loadSimpleSprite(): Error! Unexpected end of file.");
-            log_manager.writeLog("\tReading frame %d of %d, row %d of %d.", f + 1, header.frames,
-                                 row, header.height);
+        std::string line;
+        const LineEnd end = readRawLine(file, line);
+        if (end != LineEnd::BREAK) {
+            const bool kept =
+                end == LineEnd::END_OF_FILE
+                    ? report.addProblem(line_number + 1, 1,
+                                        "the file ends before row %d of frame %d (of %d)", row,
+                                        f + 1, header.frames)
+                    : report.addProblem(line_number + 1, static_cast<int>(line.size()) + 1,
+                                        "the file ends without a line break after this row");
+            if (kept) {
+                log_manager.writeLog("getLine(): Error! Unexpected end of file.");
+                log_manager.writeLog("RM::loadSimpleSprite(): Error! Unexpected end of file.");
+                log_manager.writeLog("\tReading frame %d of %d, row %d of %d.", f + 1,
+                                     header.frames, row, header.height);
+            }
             return false;
         }
-        if (line.size() != static_cast<std::size_t>(header.width)) {
+        line_number++;
+        const int length = static_cast<int>(line.size());
+        if (length > header.width &&
+            report.addProblem(line_number, header.width + 1,
+                              "line is %d characters, the frame is %d wide", length,
+                              header.width)) {
             log_manager.writeLog("RM::loadSimpleSprite(): Error line %d!", line_number);
             log_manager.writeLog("\tLine %2d: '%s'", line_number, line.c_str());
-            log_manager.writeLog("\tWidth is %d, expected %d.", static_cast<int>(line.size()),
-                                 header.width);
-            return false;
+            log_manager.writeLog("\tWidth is %d, expected %d.", length, header.width);
         }
+        fitRow(line, header.width, line_number, report);
         log_manager.writeLog(20, "\tLine %2d: '%s'", line_number, line.c_str());
         frame_str += line;
     }
@@ -185,6 +251,7 @@ bool readSimpleFrame(std::istream& file, Sprite& sprite, int f, const SimpleHead
         log_manager.writeLog("RM::loadSimpleSprite(): Error! Cannot add Frame.");
         log_manager.writeLog("\tFramecount is %d, max is %d.", sprite.getFrameCount() + 1,
                              header.frames);
+        report.addProblem(line_number, 1, "frame %d does not fit the sprite", f + 1);
         return false;
     }
     return true;
@@ -192,18 +259,99 @@ bool readSimpleFrame(std::istream& file, Sprite& sprite, int f, const SimpleHead
 
 // The simple format ends right after the last row's line break; even one
 // empty line more is extra data.
-bool atSimpleEnd(std::istream& file) {
+void checkSimpleEnd(std::istream& file, SpriteReport& report) {
     std::string line;
     std::getline(file, line);
     line_number++;
-    if (file.eof() && line.empty()) return true;
-    removeCarriageReturn(line);
+    if (file.eof() && line.empty()) return;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!report.addProblem(line_number, 1,
+                           "more lines after the last frame: the file must end with its last row"))
+        return;
     LogManager::getInstance().writeLog("RM::loadSimpleSprite(): Error line %d!", line_number);
     LogManager::getInstance().writeLog("\tExtra file data: '%s'", line.c_str());
-    return false;
 }
 
 // ---- Sectioned format ----
+
+// A section's lines, and the file line of the first of them. Not read when
+// its tags were not where they belong; a read section may be empty.
+struct Section {
+    SpriteLines lines;
+    int first_line = 0;
+    bool read = false;
+};
+
+// readData(), reporting what it finds wrong. In the body an empty line is a
+// row whose blanks an editor took away; elsewhere it ends the section.
+Section readSection(std::istream& file, const std::string& tag, bool blank_rows,
+                    SpriteReport& report) {
+    LogManager& log_manager = LogManager::getInstance();
+    const std::string begin_tag = "<" + tag + ">";
+    const std::string end_tag = "</" + tag + ">";
+    std::string line = getLine(file);
+    if (line != begin_tag) {
+        const bool ended = line.empty() && !file.good();
+        const bool kept =
+            ended ? report.addProblem(line_number + 1, 1, "the file ends where '%s' should be",
+                                      begin_tag.c_str())
+                  : report.addProblem(line_number, 1, "expected '%s', not '%s'", begin_tag.c_str(),
+                                      quoteFileText(line).c_str());
+        if (kept)
+            log_manager.writeLog("readData(): Error line %d! Expected '%s', have '%s'.",
+                                 line_number, begin_tag.c_str(), line.c_str());
+        return {};
+    }
+    Section section;
+    section.first_line = line_number + 1;
+    for (line = getLine(file); line != end_tag; line = getLine(file)) {
+        if (line.empty() && !(blank_rows && file.good())) {
+            const bool kept =
+                file.good()
+                    ? report.addProblem(line_number, 1, "empty line before '%s'", end_tag.c_str())
+                    : report.addProblem(line_number + 1, 1, "the file ends before '%s'",
+                                        end_tag.c_str());
+            if (kept)
+                log_manager.writeLog("readData(): Error! Never encountered '%s'.", end_tag.c_str());
+            return {};
+        }
+        section.lines.push_back(std::move(line));
+    }
+    section.read = true;
+    return section;
+}
+
+// The file line of the last line of the section belonging to key, which is
+// the one matchLine takes; 0 when none does.
+int lineOfKey(const std::vector<std::string>& lines, int first_line, const std::string& key) {
+    for (std::size_t i = lines.size(); i-- > 0;)
+        if (belongsTo(lines[i], key)) return first_line + static_cast<int>(i);
+    return 0;
+}
+
+// Lines no key took are reported; they never fail a sprite.
+void warnUnused(const SpriteLines& lines, const char* heading) {
+    if (lines.empty()) return;
+    LogManager& log_manager = LogManager::getInstance();
+    log_manager.writeLog(1, "%s", heading);
+    for (const std::string& line : lines)
+        log_manager.writeLog(1, "\t'%s'", line.c_str());
+}
+
+// The same for the report, with their lines: a misspelt key is a line
+// that belongs to no key.
+void reportUnused(const std::vector<std::string>& lines, int first_line,
+                  std::initializer_list<const char*> keys, const char* section,
+                  SpriteReport& report) {
+    for (std::size_t i = 0; i < lines.size(); i++) {
+        const bool used = std::any_of(keys.begin(), keys.end(), [&lines, i](const char* key) {
+            return belongsTo(lines[i], key);
+        });
+        if (!used)
+            report.addWarning(first_line + static_cast<int>(i), 1, "unused %s line '%s'", section,
+                              quoteFileText(lines[i]).c_str());
+    }
+}
 
 struct RobustHeader {
     int frames = 0;
@@ -212,37 +360,57 @@ struct RobustHeader {
     int slowdown = 0;
     std::string color;
     char transparency = 0;
+    // The file lines of the size and colour keys, for the report.
+    int color_line = 0;
+    // Frames, width and height are usable: the frames can be read.
+    bool sized = true;
 };
 
 // A required header number, which must lie in [1, max].
-bool matchRequired(SpriteLines& lines, const char* key, int max, int& value) {
+bool matchRequired(SpriteLines& lines, const std::vector<std::string>& original, int first_line,
+                   int end_line, const char* key, int max, int& value, SpriteReport& report) {
+    LogManager& log_manager = LogManager::getInstance();
     value = matchLineInt(lines, key);
     if (value == -1) {
-        LogManager::getInstance().writeLog("RM::loadRobustSprite(): Error! Missing '%s' in header.",
-                                           key);
+        if (report.addProblem(end_line, 1, "missing '%s' in the header", key))
+            log_manager.writeLog("RM::loadRobustSprite(): Error! Missing '%s' in header.", key);
         return false;
     }
     if (value < 1 || value > max) {
-        LogManager::getInstance().writeLog(
-            "RM::loadRobustSprite(): Error! Header '%s' is %d, out of range [1,%d].", key, value,
-            max);
+        const int line = lineOfKey(original, first_line, key);
+        const std::string& text = original[static_cast<std::size_t>(line - first_line)];
+        if (report.addProblem(line, static_cast<int>(std::string(key).size()) + 2,
+                              "%s must be 1 to %d, not '%s'", key, max,
+                              quoteFileText(valueAfter(text, key)).c_str()))
+            log_manager.writeLog(
+                "RM::loadRobustSprite(): Error! Header '%s' is %d, out of range [1,%d].", key,
+                value, max);
         return false;
     }
     return true;
 }
 
-bool matchRobustSize(SpriteLines& lines, RobustHeader& header) {
-    if (!matchRequired(lines, "frames", MAX_SPRITE_FRAMES, header.frames) ||
-        !matchRequired(lines, "width", MAX_FRAME_CELLS, header.width) ||
-        !matchRequired(lines, "height", MAX_FRAME_CELLS, header.height))
-        return false;
-    if (tooManyCells(header.width, header.height)) {
+void matchRobustSize(SpriteLines& lines, const Section& section, int end_line, RobustHeader& header,
+                     SpriteReport& report) {
+    const std::vector<std::string> original(section.lines.begin(), section.lines.end());
+    const int first = section.first_line;
+    // Each is looked at, so that every missing key is reported.
+    const bool frames = matchRequired(lines, original, first, end_line, "frames", MAX_SPRITE_FRAMES,
+                                      header.frames, report);
+    const bool width = matchRequired(lines, original, first, end_line, "width", MAX_FRAME_CELLS,
+                                     header.width, report);
+    const bool height = matchRequired(lines, original, first, end_line, "height", MAX_FRAME_CELLS,
+                                      header.height, report);
+    header.sized = frames && width && height;
+    header.color_line = lineOfKey(original, first, "color");
+    if (!width || !height || !tooManyCells(header.width, header.height)) return;
+    header.sized = false;
+    if (report.addProblem(lineOfKey(original, first, "height"), 1,
+                          "frame size %d x %d is above the maximum of %d cells", header.width,
+                          header.height, MAX_FRAME_CELLS))
         LogManager::getInstance().writeLog(
             "RM::loadRobustSprite(): Error! Frame size %d x %d is above the maximum of %d cells.",
             header.width, header.height, MAX_FRAME_CELLS);
-        return false;
-    }
-    return true;
 }
 
 // Optional keys: absent ones get their defaults after a level-5 note.
@@ -264,23 +432,24 @@ void matchRobustLook(SpriteLines& lines, RobustHeader& header) {
     }
 }
 
-// Lines no key took are reported; they never fail a sprite.
-void warnUnused(const SpriteLines& lines, const char* heading) {
-    if (lines.empty()) return;
-    LogManager& log_manager = LogManager::getInstance();
-    log_manager.writeLog(1, "%s", heading);
-    for (const std::string& line : lines)
-        log_manager.writeLog(1, "\t'%s'", line.c_str());
-}
-
-bool readRobustHeader(std::istream& file, RobustHeader& header) {
-    SpriteLines lines = readData(file, "HEADER");
-    if (lines.empty()) return false;
+// False when there is no header to go on with.
+bool readRobustHeader(std::istream& file, RobustHeader& header, SpriteReport& report) {
+    const Section section = readSection(file, "HEADER", false, report);
+    if (!section.read) return false;
+    if (section.lines.empty()) {
+        report.addProblem(line_number, 1,
+                          "empty header: 'frames', 'width' and 'height' belong here");
+        return false;
+    }
     LogManager& log_manager = LogManager::getInstance();
     log_manager.writeLog(20, "\tAfter reading header: line number is '%d'", line_number);
-    if (!matchRobustSize(lines, header)) return false;
+    SpriteLines lines = section.lines;
+    matchRobustSize(lines, section, line_number, header, report);
     matchRobustLook(lines, header);
     warnUnused(lines, "RM::loadRobustSprite(): Warning! Unused HEADER lines:");
+    reportUnused({section.lines.begin(), section.lines.end()}, section.first_line,
+                 {"frames", "width", "height", "color", "transparency", "slowdown"}, "header",
+                 report);
 
     logDimensions(header.frames, header.width, header.height, header.slowdown);
     if (header.transparency != 0)
@@ -290,71 +459,175 @@ bool readRobustHeader(std::istream& file, RobustHeader& header) {
     return true;
 }
 
-// The colour words of the simple format, and "default" for white.
-bool robustColor(const std::string& word, Color& color) {
-    if (word == "default") {
-        color = WHITE;
-        return true;
+// "#rrggbb": six hexadecimal digits.
+bool customColor(const std::string& word, sf::Color& rgb) {
+    if (word.size() != 7 || word[0] != '#') return false;
+    unsigned int bytes[3];
+    for (int i = 0; i < 3; i++) {
+        const std::string pair = word.substr(1 + 2 * i, 2);
+        if (pair.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
+        bytes[i] = static_cast<unsigned int>(std::stoul(pair, nullptr, 16));
     }
-    return colorFromWord(word, color);
+    rgb = sf::Color(static_cast<sf::Uint8>(bytes[0]), static_cast<sf::Uint8>(bytes[1]),
+                    static_cast<sf::Uint8>(bytes[2]));
+    return true;
 }
 
-bool setRobustColor(Sprite& sprite, const std::string& word) {
-    LogManager& log_manager = LogManager::getInstance();
-    Color color = WHITE;
-    if (!robustColor(word, color)) {
+// The colour words of the simple format, "default" for white, or "#rrggbb"
+// for a colour of the sprite's own (CUSTOM).
+bool readRobustColor(const RobustHeader& header, Color& color, sf::Color& rgb,
+                     SpriteReport& report) {
+    color = WHITE;
+    if (header.color == "default" || colorFromWord(header.color, color)) return true;
+    if (customColor(header.color, rgb)) {
+        color = CUSTOM;
+        return true;
+    }
+    if (report.addProblem(header.color_line, 7,
+                          "unknown color '%s': use black, red, green, yellow, blue, magenta, "
+                          "cyan, white, default or #rrggbb",
+                          quoteFileText(header.color).c_str())) {
+        LogManager& log_manager = LogManager::getInstance();
         log_manager.writeLog("RM::loadRobustSprite(): Error! Unrecognized color '%s'.",
-                             word.c_str());
+                             header.color.c_str());
         log_manager.writeLog("  Valid colors are: black, red, green, yellow,");
         log_manager.writeLog("                    blue, magenta, cyan and white.");
-        return false;
     }
-    sprite.setColor(color);
-    log_manager.writeLog(5, "\t       Color: %s", colorToString(color).c_str());
-    return true;
+    return false;
+}
+
+void setColor(Sprite& sprite, Color color, sf::Color rgb) {
+    if (color == CUSTOM)
+        sprite.setCustomColor(rgb);
+    else
+        sprite.setColor(color);
+    LogManager::getInstance().writeLog(5, "\t       Color: %s", colorToString(color).c_str());
+}
+
+// Where the body is being read: the numbering the log has always used for
+// frame rows (log_start, which does not count the "end" lines), and the
+// file's own line of the body's first line left.
+struct BodyPlace {
+    int log_start = 0;
+    int file_line = 0;
+};
+
+// readFrame(), reporting what it finds wrong. A row too long is reported and
+// cut, so the frames after it are still read; the empty frame when the
+// frames cannot be told apart any more.
+Frame takeFrame(SpriteLines& body, int width, int height, BodyPlace& place, SpriteReport& report) {
+    LogManager& log_manager = LogManager::getInstance();
+    int n = place.log_start;
+    std::string frame_str;
+    for (int row = 0; row < height; row++) {
+        n++;
+        if (body.empty()) {
+            if (report.addProblem(place.file_line, 1,
+                                  "'</BODY>' comes before row %d of the frame's %d", row + 1,
+                                  height))
+                log_manager.writeLog("\tError! Line %d: No more frame data before 'end'.", n);
+            return Frame();
+        }
+        std::string line = std::move(body.front());
+        body.pop_front();
+        log_manager.writeLog(20, "\tLine %2d: '%s'", n, line.c_str());
+        const int length = static_cast<int>(line.size());
+        if (length > width &&
+            report.addProblem(place.file_line, width + 1,
+                              "line is %d characters, the frame is %d wide", length, width)) {
+            log_manager.writeLog("\tError! Line %d: Line length is %d (frame width is %d).", n,
+                                 length, width);
+            log_manager.writeLog("\tLine %d: '%s'", n, line.c_str());
+        }
+        fitRow(line, width, place.file_line, report);
+        place.file_line++;
+        frame_str += line;
+    }
+    n++;
+    if (body.empty()) {
+        if (report.addProblem(place.file_line, 1, "'</BODY>' comes before the frame's 'end'"))
+            log_manager.writeLog("\tError! Line %d: No more frame data before 'end'.", n);
+        return Frame();
+    }
+    if (body.front() != "end") {
+        // The section has been read whole: line_number stands at its end.
+        if (report.addProblem(place.file_line, 1,
+                              "expected 'end' after the frame's last row, not '%s'",
+                              quoteFileText(body.front()).c_str())) {
+            log_manager.writeLog("\tError! Line %d: Expected '%s'.", line_number, "end");
+            log_manager.writeLog("\tLine %d: '%s'", n, body.front().c_str());
+        }
+        return Frame();
+    }
+    body.pop_front();
+    place.file_line++;
+    return Frame(width, height, std::move(frame_str));
 }
 
 // Adds every frame of the body to the sprite; body_start is the line
 // number before "<BODY>". The body must hold exactly the frames announced.
-bool addRobustFrames(SpriteLines& body, Sprite& sprite, const RobustHeader& header,
-                     int body_start) {
+void addRobustFrames(Section& body, Sprite& sprite, const RobustHeader& header, int body_start,
+                     SpriteReport& report) {
     LogManager& log_manager = LogManager::getInstance();
+    BodyPlace place{0, body.first_line};
     for (int i = 0; i < header.frames; i++) {
         // The established numbering: it skips the "end" lines, so it is one
         // past the file's line in frame 0 and falls behind from frame 2 on.
-        Frame frame =
-            readFrame(body, header.width, header.height, body_start + 2 + i * header.height);
+        place.log_start = body_start + 2 + i * header.height;
+        Frame frame = takeFrame(body.lines, header.width, header.height, place, report);
         if (frame.getString().empty()) {
             log_manager.writeLog("RM::loadRobustSprite(): Error! No frame data to add.");
-            return false;
+            return;
         }
         if (sprite.addFrame(std::move(frame)) != 0) {
             log_manager.writeLog("RM::loadRobustSprite(): Error! Cannot add Frame.");
             log_manager.writeLog("\tFramecount is %d, max is %d", sprite.getFrameCount() + 1,
                                  header.frames);
-            return false;
+            report.addProblem(place.file_line, 1, "frame %d does not fit the sprite", i + 1);
+            return;
         }
     }
-    if (body.empty()) return true;
+    if (body.lines.empty()) return;
+    if (!report.addProblem(place.file_line, 1, "more lines in the body than %d frames of %d rows",
+                           header.frames, header.height))
+        return;
     log_manager.writeLog(1, "RM::loadRobustSprite(): Error! Extra BODY:");
-    for (const std::string& line : body) {
+    for (const std::string& line : body.lines) {
         log_manager.writeLog("\tLine %d: %s", line_number, line.c_str());
         line_number++;
     }
-    return false;
 }
 
-bool readRobustFooter(std::istream& file) {
-    SpriteLines lines = readData(file, "FOOTER");
-    if (lines.empty()) return false;
-    if (matchLineStr(lines, "version").empty()) {
+void readRobustFooter(std::istream& file, SpriteReport& report) {
+    const Section section = readSection(file, "FOOTER", false, report);
+    if (!section.read) return;
+    reportUnused({section.lines.begin(), section.lines.end()}, section.first_line, {"version"},
+                 "footer", report);
+    SpriteLines lines = section.lines;
+    if (!matchLineStr(lines, "version").empty()) {
+        warnUnused(lines, "RM::loadRobustSprite(): Warning! Unused FOOTER lines:");
+        return;
+    }
+    if (report.addProblem(line_number, 1, "missing 'version' in the footer"))
         LogManager::getInstance().writeLog(
             "RM::loadRobustSprite(): Error! Missing '%s' in FOOTER (line %d).", "version",
             line_number);
-        return false;
+}
+
+// The reader for the file's first line, or null for an unknown format.
+using SpriteReader = std::unique_ptr<Sprite> (*)(std::istream&, SpriteReport&);
+
+SpriteReader chooseReader(const std::string& first_line) {
+    LogManager& log_manager = LogManager::getInstance();
+    if (first_line == "<HEADER>") {
+        log_manager.writeLog(1, "RM::loadSprite(): assuming robust sprite file format.");
+        return loadRobustSprite;
     }
-    warnUnused(lines, "RM::loadRobustSprite(): Warning! Unused FOOTER lines:");
-    return true;
+    if (readInt(first_line) > 0) {
+        log_manager.writeLog(1, "RM::loadSprite(): assuming simple sprite file format.");
+        return loadSimpleSprite;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -367,38 +640,57 @@ void resetLineNumber() {
     line_number = 0;
 }
 
+bool openSpriteFile(const std::string& filename, std::ifstream& file, SpriteReport& report) {
+    if (!platform::isIrregularFile(filename)) file.open(filename, std::ios::binary);
+    if (file.is_open()) return true;
+    LogManager::getInstance().writeLog("RM::loadSprite(): Error! Cannot open file '%s'.",
+                                       filename.c_str());
+    report.addProblem(0, 0, "cannot open the file");
+    return false;
+}
+
+std::unique_ptr<Sprite> readSpriteFile(std::istream& file, SpriteReport& report) {
+    LogManager& log_manager = LogManager::getInstance();
+    resetLineNumber();
+    const std::string first_line = getLine(file, false);
+    file.clear();
+    file.seekg(0);
+    const SpriteReader read = chooseReader(first_line);
+    if (!read) {
+        log_manager.writeLog("RM::loadSprite(): Error! Unknown sprite file format.");
+        log_manager.writeLog("RM::loadSprite(): First line is '%s'.", first_line.c_str());
+        report.addProblem(1, 1,
+                          "no sprite file: the first line is neither '<HEADER>' nor a frame "
+                          "count");
+        return nullptr;
+    }
+    std::unique_ptr<Sprite> sprite = read(file, report);
+    if (sprite && report.getPaddedRows() > 0)
+        log_manager.writeLog("RM::loadSprite(): Note! Rows shorter than the frame were completed "
+                             "with blanks: %d, the first on line %d.",
+                             report.getPaddedRows(), report.getFirstPaddedLine());
+    return sprite;
+}
+
+std::unique_ptr<Sprite> readSpriteFile(const std::string& filename, SpriteReport& report) {
+    std::ifstream file;
+    if (!openSpriteFile(filename, file, report)) return nullptr;
+    return readSpriteFile(file, report);
+}
+
 std::string getLine(std::istream& file, bool count) {
     std::string line;
-    std::getline(file, line);
-    if (!file.good()) {
+    if (readRawLine(file, line) != LineEnd::BREAK) {
         LogManager::getInstance().writeLog("getLine(): Error! Unexpected end of file.");
         return std::string();
     }
-    removeCarriageReturn(line);
     if (count) line_number++;
     return line;
 }
 
 SpriteLines readData(std::istream& file, const std::string& tag) {
-    const std::string begin_tag = "<" + tag + ">";
-    const std::string end_tag = "</" + tag + ">";
-    std::string line = getLine(file);
-    if (line != begin_tag) {
-        LogManager::getInstance().writeLog("readData(): Error line %d! Expected '%s', have '%s'.",
-                                           line_number, begin_tag.c_str(), line.c_str());
-        return {};
-    }
-    SpriteLines lines;
-    for (line = getLine(file); line != end_tag; line = getLine(file)) {
-        // An empty line is never data; it is also what the end of the file reads as.
-        if (line.empty()) {
-            LogManager::getInstance().writeLog("readData(): Error! Never encountered '%s'.",
-                                               end_tag.c_str());
-            return {};
-        }
-        lines.push_back(std::move(line));
-    }
-    return lines;
+    SpriteReport report;
+    return readSection(file, tag, false, report).lines;
 }
 
 int matchLineInt(SpriteLines& lines, const std::string& key) {
@@ -424,44 +716,18 @@ std::string matchLineStr(SpriteLines& lines, const std::string& key) {
 }
 
 Frame readFrame(SpriteLines& body, int width, int height, int start_line) {
-    LogManager& log_manager = LogManager::getInstance();
-    int n = start_line;
-    std::string frame_str;
-    for (int row = 0; row < height; row++) {
-        n++;
-        if (body.empty()) {
-            log_manager.writeLog("\tError! Line %d: No more frame data before 'end'.", n);
-            return Frame();
-        }
-        const std::string& line = body.front();
-        log_manager.writeLog(20, "\tLine %2d: '%s'", n, line.c_str());
-        if (line.size() != static_cast<std::size_t>(width)) {
-            log_manager.writeLog("\tError! Line %d: Line length is %d (frame width is %d).", n,
-                                 static_cast<int>(line.size()), width);
-            log_manager.writeLog("\tLine %d: '%s'", n, line.c_str());
-            return Frame();
-        }
-        frame_str += line;
-        body.pop_front();
-    }
-    n++;
-    if (body.empty()) {
-        log_manager.writeLog("\tError! Line %d: No more frame data before 'end'.", n);
-        return Frame();
-    }
-    if (body.front() != "end") {
-        // The section has been read whole: line_number stands at its end.
-        log_manager.writeLog("\tError! Line %d: Expected '%s'.", line_number, "end");
-        log_manager.writeLog("\tLine %d: '%s'", n, body.front().c_str());
-        return Frame();
-    }
-    body.pop_front();
-    return Frame(width, height, std::move(frame_str));
+    SpriteReport report;
+    BodyPlace place{start_line, start_line + 1};
+    Frame frame = takeFrame(body, width, height, place, report);
+    // A row cut to fit still fails the frame.
+    return report.hasProblems() ? Frame() : frame;
 }
 
-std::unique_ptr<Sprite> loadSimpleSprite(std::istream& file) {
+std::unique_ptr<Sprite> loadSimpleSprite(std::istream& file, SpriteReport& report) {
     SimpleHeader header;
-    if (!readSimpleSize(file, header) || !readSimpleLook(file, header)) return nullptr;
+    if (!readSimpleFrameCount(file, header, report) || !readSimpleSize(file, header, report) ||
+        !readSimpleLook(file, header, report) || !header.sized)
+        return nullptr;
     logDimensions(header.frames, header.width, header.height, header.slowdown);
     LogManager& log_manager = LogManager::getInstance();
     log_manager.writeLog(5, "\t       Color: %s", colorToString(header.color).c_str());
@@ -470,37 +736,51 @@ std::unique_ptr<Sprite> loadSimpleSprite(std::istream& file) {
         newSprite(header.frames, header.width, header.height, header.slowdown, 0);
     if (!sprite) {
         log_manager.writeLog("RM::loadSimpleSprite(): Error! Unable to create Sprite.");
+        report.addProblem(line_number, 1, "no memory for the sprite");
         return nullptr;
     }
     sprite->setColor(header.color);
     for (int f = 0; f < header.frames; f++) {
         log_manager.writeLog(15, "RM::loadSimpleSprite(): Reading frame %d of %d.", f,
                              header.frames);
-        if (!readSimpleFrame(file, *sprite, f, header)) return nullptr;
+        if (!readSimpleFrame(file, *sprite, f, header, report)) return nullptr;
     }
-    if (!atSimpleEnd(file)) return nullptr;
+    checkSimpleEnd(file, report);
+    if (report.hasProblems()) return nullptr;
     return sprite;
 }
 
-std::unique_ptr<Sprite> loadRobustSprite(std::istream& file) {
+std::unique_ptr<Sprite> loadRobustSprite(std::istream& file, SpriteReport& report) {
     RobustHeader header;
-    if (!readRobustHeader(file, header)) return nullptr;
+    if (!readRobustHeader(file, header, report)) return nullptr;
 
     const int body_start = line_number;
-    SpriteLines body = readData(file, "BODY");
-    if (body.empty()) return nullptr;
+    Section body = readSection(file, "BODY", true, report);
+    if (!body.read) return nullptr;
+    if (body.lines.empty()) {
+        report.addProblem(line_number, 1, "empty body: the frames belong here");
+        return nullptr;
+    }
     LogManager& log_manager = LogManager::getInstance();
     log_manager.writeLog(20, "\tAfter reading body: line number is '%d'", line_number);
 
-    std::unique_ptr<Sprite> sprite =
-        newSprite(header.frames, header.width, header.height, header.slowdown, header.transparency);
-    if (!sprite) {
-        log_manager.writeLog("RM::loadRobustSprite(): Error! Unable to create Sprite.");
-        return nullptr;
+    // Without a usable size the frames cannot be read, but the rest can.
+    std::unique_ptr<Sprite> sprite;
+    if (header.sized) {
+        sprite = newSprite(header.frames, header.width, header.height, header.slowdown,
+                           header.transparency);
+        if (!sprite) {
+            log_manager.writeLog("RM::loadRobustSprite(): Error! Unable to create Sprite.");
+            report.addProblem(line_number, 1, "no memory for the sprite");
+            return nullptr;
+        }
     }
-    if (!setRobustColor(*sprite, header.color) ||
-        !addRobustFrames(body, *sprite, header, body_start) || !readRobustFooter(file))
-        return nullptr;
+    Color color = WHITE;
+    sf::Color rgb;
+    if (readRobustColor(header, color, rgb, report) && sprite) setColor(*sprite, color, rgb);
+    if (sprite) addRobustFrames(body, *sprite, header, body_start, report);
+    readRobustFooter(file, report);
+    if (report.hasProblems()) return nullptr;
     return sprite;
 }
 

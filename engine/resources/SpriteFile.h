@@ -2,11 +2,17 @@
 /// \file
 /// Readers of the two sprite file formats: the simple one (five header lines,
 /// then every row of every frame) and the sectioned one (`<HEADER>`, `<BODY>`
-/// with an "end" line after each frame, `<FOOTER>`). Both are strict: any
-/// deviation fails the whole sprite with a log line naming the file line.
+/// with an "end" line after each frame, `<FOOTER>`); docs/sprite-formats.md
+/// describes both. Both are strict, with one allowance: a row shorter than
+/// the frame is completed with blanks, as editors take trailing blanks away
+/// (an empty row too, in the sectioned body as well). Any other deviation
+/// fails the whole sprite. A reader goes on after a problem as far as the
+/// file still makes sense, so its SpriteReport holds every problem with its
+/// line and column; the log gets the detailed lines of the first one.
 /// Sprite files are outside input, so every size is checked before it is
 /// used to allocate anything.
 
+#include <fstream>
 #include <istream>
 #include <list>
 #include <memory>
@@ -14,6 +20,7 @@
 
 #include "engine/animation/Frame.h"
 #include "engine/animation/Sprite.h"
+#include "engine/resources/SpriteReport.h"
 
 namespace zv {
 
@@ -24,10 +31,20 @@ constexpr int MAX_FRAME_CELLS = 100000;
 /// The lines of one section, in file order; readers take lines out as they use them.
 using SpriteLines = std::list<std::string>;
 
-/// Lines consumed so far from the file being read; every message that names
-/// a line uses it. Process-wide: ResourceManager resets it before each file.
+/// Lines consumed so far from the file being read; the log's messages that
+/// name a line use it. Process-wide: readSpriteFile() resets it.
 int getLineNumber();
 void resetLineNumber();
+
+/// Opens a sprite file; false after logging and reporting why it cannot be
+/// read (missing, unreadable, or no regular file: a pipe would never end).
+bool openSpriteFile(const std::string& filename, std::ifstream& file, SpriteReport& report);
+/// Reads a sprite of either format from the start of the stream, choosing the
+/// format by the first line, as the engine loads every sprite file. The new
+/// sprite, or null with the problems in the report.
+std::unique_ptr<Sprite> readSpriteFile(std::istream& file, SpriteReport& report);
+/// Both: what zorvane-sprite and the reloading of sprites read files with.
+std::unique_ptr<Sprite> readSpriteFile(const std::string& filename, SpriteReport& report);
 
 /// One line without its line feed or a trailing carriage return, counted if
 /// asked. A line the stream cannot finish (end of file, or no final line
@@ -50,8 +67,8 @@ std::string matchLineStr(SpriteLines& lines, const std::string& key);
 Frame readFrame(SpriteLines& body, int width, int height, int start_line);
 
 /// Each reads a whole file from the start of the stream and returns the new
-/// sprite, or null after logging why.
-std::unique_ptr<Sprite> loadSimpleSprite(std::istream& file);
-std::unique_ptr<Sprite> loadRobustSprite(std::istream& file);
+/// sprite, or null after logging and reporting why.
+std::unique_ptr<Sprite> loadSimpleSprite(std::istream& file, SpriteReport& report);
+std::unique_ptr<Sprite> loadRobustSprite(std::istream& file, SpriteReport& report);
 
 } // namespace zv

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <new>
 
@@ -116,7 +117,7 @@ std::string setOnOff(const char* key, const std::string& value, bool& setting) {
 }
 
 // "terminal" sets the flag, "window" clears it.
-std::string setDisplay(const char* key, const std::string& value, bool& terminal) {
+std::string setDisplayWord(const char* key, const std::string& value, bool& terminal) {
     if (value == "window" || value == "terminal") {
         terminal = value == "terminal";
         return "";
@@ -181,51 +182,105 @@ std::string Config::readConfig() const {
 
 void Config::loadConfig(std::string config) {
     if (config.empty()) config = readConfig();
-    // The first of two equal keys wins: the command line goes first.
-    config_string = command_line + config;
-    // One pass over the text for every key.
-    const KeyValueList items(config_string);
-
-    // An absent key or an empty value keeps the setting as it is.
-    const auto read = [this, &items](const char* key, auto set, auto& setting) {
-        const std::string value(items.value(key));
-        if (value.empty()) return;
-        const std::string warning = set(key, value, setting);
-        if (!warning.empty()) warn(warning);
-    };
-    read("frame_time", setInRange<0, MAX_FRAME_TIME>, frame_time);
-    read("font_scale", setFontScale, font_scale);
-    read("window_horizontal_pixels", setInRange<1, MAX_WINDOW_PIXELS>, window_horizontal_pixels);
-    read("window_vertical_pixels", setInRange<1, MAX_WINDOW_PIXELS>, window_vertical_pixels);
-    read("window_horizontal_chars", setInRange<1, MAX_WINDOW_PIXELS>, window_horizontal_chars);
-    read("window_vertical_chars", setInRange<1, MAX_WINDOW_PIXELS>, window_vertical_chars);
-    read("window_background_color", setColor, window_background_color);
-    read("window_style", setStyle, window_style);
-    read("window_title", setString, window_title);
-    read("show_mouse", setBool, show_mouse);
-    read("headless", setBool, headless);
-    read("font_file", setString, font_file);
-    read("tileset", setString, tileset);
-    read("logfile", setString, logfile);
-    read("random_seed", setInt, random_seed);
-    read("networking", setBool, networking);
-    read("grid_width", setInRange<1, MAX_GRID_CELLS>, grid_width);
-    read("grid_height", setInRange<1, MAX_GRID_CELLS>, grid_height);
-    read("quadtree_depth", setInRange<1, MAX_QUADTREE_DEPTH>, quadtree_depth);
-    read("quadtree_threshold", setInRange<1, MAX_QUADTREE_THRESHOLD>, quadtree_threshold);
-    read("max_message_size", setInRange<MIN_MESSAGE_SIZE, MAX_MESSAGE_SIZE>, max_message_size);
-    read("sound", setOnOff, sound);
-    read("max_path_searches", setInRange<1, MAX_PATH_SEARCHES>, max_path_searches);
-    read("message_timeout", setInRange<1, MAX_NETWORK_TIMEOUT>, message_timeout);
-    read("idle_timeout", setInRange<0, MAX_NETWORK_TIMEOUT>, idle_timeout);
-    read("connect_timeout", setInRange<1, MAX_NETWORK_TIMEOUT>, connect_timeout);
-    read("hello_timeout", setInRange<1, MAX_NETWORK_TIMEOUT>, hello_timeout);
-    read("max_backlog", setInRange<0, MAX_MESSAGE_SIZE>, max_backlog);
-    read("display", setDisplay, terminal);
-    read("keyframe_steps", setInRange<1, MAX_KEYFRAME_STEPS>, keyframe_steps);
-
+    config_string = std::move(config);
+    // One pass over each text for every key.
+    const KeyValueList given(command_line);
+    const KeyValueList file(config_string);
+    // The command line wins over what the game set in code, which wins over
+    // the text. An absent key or an empty value keeps the setting as it is.
+    forEachSetting([&](const char* key, auto check, auto& setting) {
+        std::string_view value;
+        if (!given.find(key, value)) {
+            const auto coded = in_code.find(key);
+            value = coded != in_code.end() ? std::string_view(coded->second) : file.value(key);
+        }
+        if (!value.empty()) take(key, check, std::string(value), setting);
+    });
     keepCharactersWithinPixels();
     keepCharacterSizeRenderable();
+}
+
+template <typename Visit> void Config::forEachSetting(Visit visit) {
+    visit("frame_time", setInRange<0, MAX_FRAME_TIME>, frame_time);
+    visit("font_scale", setFontScale, font_scale);
+    visit("window_horizontal_pixels", setInRange<1, MAX_WINDOW_PIXELS>, window_horizontal_pixels);
+    visit("window_vertical_pixels", setInRange<1, MAX_WINDOW_PIXELS>, window_vertical_pixels);
+    visit("window_horizontal_chars", setInRange<1, MAX_WINDOW_PIXELS>, window_horizontal_chars);
+    visit("window_vertical_chars", setInRange<1, MAX_WINDOW_PIXELS>, window_vertical_chars);
+    visit("window_background_color", setColor, window_background_color);
+    visit("window_style", setStyle, window_style);
+    visit("window_title", setString, window_title);
+    visit("show_mouse", setBool, show_mouse);
+    visit("headless", setBool, headless);
+    visit("font_file", setString, font_file);
+    visit("tileset", setString, tileset);
+    visit("logfile", setString, logfile);
+    visit("random_seed", setInt, random_seed);
+    visit("networking", setBool, networking);
+    visit("grid_width", setInRange<1, MAX_GRID_CELLS>, grid_width);
+    visit("grid_height", setInRange<1, MAX_GRID_CELLS>, grid_height);
+    visit("quadtree_depth", setInRange<1, MAX_QUADTREE_DEPTH>, quadtree_depth);
+    visit("quadtree_threshold", setInRange<1, MAX_QUADTREE_THRESHOLD>, quadtree_threshold);
+    visit("max_message_size", setInRange<MIN_MESSAGE_SIZE, MAX_MESSAGE_SIZE>, max_message_size);
+    visit("sound", setOnOff, sound);
+    visit("max_path_searches", setInRange<1, MAX_PATH_SEARCHES>, max_path_searches);
+    visit("message_timeout", setInRange<1, MAX_NETWORK_TIMEOUT>, message_timeout);
+    visit("idle_timeout", setInRange<0, MAX_NETWORK_TIMEOUT>, idle_timeout);
+    visit("connect_timeout", setInRange<1, MAX_NETWORK_TIMEOUT>, connect_timeout);
+    visit("hello_timeout", setInRange<1, MAX_NETWORK_TIMEOUT>, hello_timeout);
+    visit("max_backlog", setInRange<0, MAX_MESSAGE_SIZE>, max_backlog);
+    visit("display", setDisplayWord, terminal);
+    visit("keyframe_steps", setInRange<1, MAX_KEYFRAME_STEPS>, keyframe_steps);
+    visit("reload_sprites", setBool, reload_sprites);
+}
+
+template <typename Check, typename Setting>
+bool Config::take(const char* key, Check check, const std::string& value, Setting& setting) {
+    const std::string warning = check(key, value, setting);
+    if (warning.empty()) return true;
+    warn(warning);
+    return false;
+}
+
+int Config::setInCode(const char* key, const std::string& value) {
+    // As an empty value in the text, an empty one keeps the setting.
+    if (value.empty()) return 0;
+    bool taken = false;
+    forEachSetting([&](const char* setting_key, auto check, auto& setting) {
+        if (std::strcmp(setting_key, key) == 0) taken = take(key, check, value, setting);
+    });
+    // Values made in code have no text after them: a warning is a refusal.
+    if (!taken) return -1;
+    in_code[key] = value;
+    return 0;
+}
+
+int Config::setDisplay(Display display) {
+    if (display == Display::HEADLESS) return setInCode("headless", "true");
+    const char* word = display == Display::WINDOW     ? "window"
+                       : display == Display::TERMINAL ? "terminal"
+                                                      : nullptr;
+    // No display of the three: refused as the same number in the text is.
+    if (!word) return setInCode("display", std::to_string(static_cast<int>(display)));
+    if (setInCode("display", word) != 0) return -1;
+    return setInCode("headless", "false");
+}
+
+int Config::setWindowTitle(const std::string& title) {
+    return setInCode("window_title", title);
+}
+
+int Config::setNetworking(bool on) {
+    return setInCode("networking", toString(on));
+}
+
+int Config::setFrameTime(int milliseconds) {
+    return setInCode("frame_time", std::to_string(milliseconds));
+}
+
+Display Config::getDisplay() const {
+    if (headless) return Display::HEADLESS;
+    return terminal ? Display::TERMINAL : Display::WINDOW;
 }
 
 void Config::printConfig() const {

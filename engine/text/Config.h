@@ -6,7 +6,21 @@
 /// a warning and the setting keeps its previous value. A number followed by
 /// other text (a missing comma joins the next line to it) is taken, and the
 /// text named in a warning. The text is split once for all the keys.
+///
+/// A game sets what it decides itself in code, before the game manager
+/// starts (which loads the configuration):
+///
+///     zv::Config& config = zv::Config::getInstance();
+///     config.setWindowTitle("Star Miner");
+///     config.setDisplay(zv::Display::TERMINAL);
+///
+/// Each typed setter checks its value as the file's value is checked (the
+/// same warning, the previous value kept) and wins over the file; settings
+/// given with setCommandLineSettings() win over both, and so do a replay's
+/// recorded ones.
 
+#include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +57,11 @@ constexpr int MAX_NETWORK_TIMEOUT = 3600000;
 /// Steps between two full states of the world in a recording.
 constexpr int MAX_KEYFRAME_STEPS = 1000000;
 
+/// Where the grid is drawn and input read: a window, the terminal the
+/// program runs in, or nowhere (headless: input comes only from a headless
+/// reader or a replay).
+enum class Display { WINDOW, TERMINAL, HEADLESS };
+
 class Config {
   public:
     /// The one configuration, made on first use.
@@ -57,6 +76,19 @@ class Config {
     /// ("sound:off,"): every later loadConfig() reads them over the file's.
     void setCommandLineSettings(std::string settings) { command_line = std::move(settings); }
     std::string getCommandLineSettings() const { return command_line; }
+    /// The typed settings a game makes in code before start-up. Each answers
+    /// 0, or -1 with the file's warning for the value when it is refused; a
+    /// loadConfig() afterwards keeps them over the file's.
+    int setDisplay(Display display);
+    /// Any text, blanks included (the file's titles cannot hold blanks); an
+    /// empty title keeps the current one, as an empty value in the file does.
+    int setWindowTitle(const std::string& title);
+    int setNetworking(bool on);
+    /// 0 to MAX_FRAME_TIME milliseconds a step; 0 never sleeps.
+    int setFrameTime(int milliseconds);
+    /// HEADLESS when headless, else TERMINAL or WINDOW.
+    Display getDisplay() const;
+
     /// Writes the settings to the log.
     void printConfig() const;
     /// loadConfig runs before the log is open, so its warnings go to standard
@@ -111,6 +143,9 @@ class Config {
     /// Bytes a replication client may have waiting to go out before it is
     /// sent a fresh whole world instead of more changes.
     int getMaxBacklog() const { return max_backlog; }
+    /// Whether sprite files edited while the game runs are read again
+    /// between frames; never while recording or replaying.
+    bool getReloadSprites() const { return reload_sprites; }
 
     /// Every setting back to its built-in default (for tests and restarts).
     void reset();
@@ -121,6 +156,15 @@ class Config {
   private:
     Config() = default;
 
+    // Calls visit(key, check, field) for every setting, in the order the
+    // text is read: loadConfig and the typed setters check values alike.
+    template <typename Visit> void forEachSetting(Visit visit);
+    // Has check take value into the setting; false, with the warning, when
+    // it had something to say.
+    template <typename Check, typename Setting>
+    bool take(const char* key, Check check, const std::string& value, Setting& setting);
+    // A typed setter's value, as the text of the key's setting.
+    int setInCode(const char* key, const std::string& value);
     // Writes a warning, and keeps it for the log while the log is not open.
     void warn(const std::string& warning);
     // Settings whose limits depend on other settings, checked once all are read.
@@ -129,6 +173,8 @@ class Config {
 
     std::string config_string;
     std::string command_line;
+    // What the typed setters took, by key, as text.
+    std::map<std::string, std::string, std::less<>> in_code;
     int window_horizontal_pixels = 1024;
     int window_vertical_pixels = 768;
     int window_horizontal_chars = 80;
@@ -159,6 +205,7 @@ class Config {
     int max_backlog = 65536;
     bool terminal = false;
     int keyframe_steps = 300;
+    bool reload_sprites = false;
     std::vector<std::string> early_warnings;
 };
 

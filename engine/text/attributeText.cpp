@@ -116,6 +116,12 @@ bool selectsGroup(std::string_view attr, std::string_view word, bool modified) {
     return attr == "ALL" || attr.find(word) != std::string_view::npos;
 }
 
+bool takeGroup(std::string_view attr, std::string_view word, bool& modified) {
+    if (!selectsGroup(attr, word, modified)) return false;
+    modified = false;
+    return true;
+}
+
 void appendItem(std::string& out, std::string_view key, std::string_view value) {
     appendPlainItem(out, key, value);
 }

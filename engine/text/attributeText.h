@@ -21,6 +21,9 @@ namespace zv {
 /// "ALL" writes every group, the empty attr the modified ones, any other attr
 /// the groups whose word, comma included, occurs in it.
 bool selectsGroup(std::string_view attr, std::string_view word, bool modified);
+/// selectsGroup for a group whose modified flag is at hand (a derived
+/// class's own): when the group is written, its flag is lowered.
+bool takeGroup(std::string_view attr, std::string_view word, bool& modified);
 
 /// Appends "key:value," with the value as it is: for values made only of
 /// bytes that need no escape.
@@ -50,7 +53,6 @@ bool readRgb(std::string_view text, unsigned char& r, unsigned char& g, unsigned
 /// A colour as appendColor writes it, a display name or a number; any other
 /// text reads as atoi reads it (a word: 0, BLACK).
 Color readColor(std::string_view text);
-
 
 /// The warning for a value that has text after its number: the number is
 /// taken, the rest ignored, as for a missing comma ("frame_time:16font_scale").

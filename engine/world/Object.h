@@ -87,6 +87,10 @@ class Object {
     /// Draws the animation at the object's position, then the shape if it has
     /// one. Returns the animation's result.
     virtual int draw();
+    /// Whether the position is on the view (cells from the view's corner)
+    /// instead of in the world: such an object stays put on the screen, and
+    /// the world draws it wherever the view is. False here.
+    virtual bool isOnView() const { return false; }
 
     /// Writes attribute groups as "key:value," items. attr "" writes the groups
     /// modified since they were last written, "ALL" every group, any other attr

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/animation/ViewObject.h"
 #include "engine/core/EventCollision.h"
 #include "engine/core/EventOut.h"
 #include "engine/core/EventStep.h"
@@ -45,11 +44,11 @@ float clampedCorner(float centre, float view_extent, float boundary_extent) {
     return std::max(corner, 0.0f);
 }
 
-// Objects are drawn when their box meets the view. View objects stand in
-// view coordinates, so the view box says nothing about them: they are always
-// drawn. The cast runs only for objects outside the view.
+// Objects are drawn when their box meets the view. Objects on the view (view
+// objects, texts placed there) stand in view coordinates, so the view box
+// says nothing about them: they are always drawn.
 bool isDrawn(const Object* p_o, const Box& view) {
-    return boxesIntersect(getWorldBox(p_o), view) || dynamic_cast<const ViewObject*>(p_o);
+    return boxesIntersect(getWorldBox(p_o), view) || p_o->isOnView();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-// Starter: a ship you fly round the screen with the arrow keys or W, A, S, D.
-// Q quits. Grow your own game from here: derive more objects from
-// zv::Object, load their sprites in main() and create them before run().
+// Starter: a ship you fly round the screen with the arrow keys or W, A, S, D
+// to catch the stars. Q quits. Grow your own game from here: derive more
+// objects from zv::Object, load their sprites in main() and create them
+// before run().
 //
 // Usage: starter [--record FILE | --replay FILE] [steps]
 //   steps            the game ends by itself after that many (a quick
@@ -13,14 +14,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/EventStep.h"
-#include "engine/core/GameManager.h"
-#include "engine/display/EventKeyboard.h"
-#include "engine/replay/Replay.h"
-#include "engine/resources/ResourceManager.h"
-#include "engine/world/Object.h"
-#include "engine/world/WorldGeometry.h"
-#include "engine/world/WorldManager.h"
+// The whole engine.
+#include "engine/zorvane.h"
 
 namespace {
 
@@ -41,6 +36,52 @@ bool insideWorld(const zv::Box& box) {
 
 } // namespace
 
+// The score, in the top left corner of the screen whatever the view shows.
+class Score : public zv::Text {
+  public:
+    Score() : zv::Text("Stars: 0", zv::Vector(1, 0)) {
+        setOnView();
+        setColor(zv::YELLOW);
+    }
+    void add() { setText("Stars: " + std::to_string(++stars)); }
+
+  private:
+    int stars = 0;
+};
+
+// A star to catch: a one-character text that the ship runs into. It shows
+// up somewhere else each time it is caught.
+class Star : public zv::Text {
+  public:
+    explicit Star(Score* p_score) : zv::Text("*"), p_score(p_score) {
+        setType("Star");
+        // Texts never collide; this one is touched, but never in the way.
+        setSolidness(zv::SOFT);
+        setColor(zv::YELLOW);
+        jump();
+    }
+
+    int eventHandler(const zv::Event* p_e) override {
+        if (p_e->getType() != zv::COLLISION_EVENT) return 0;
+        p_score->add();
+        jump();
+        return 1;
+    }
+
+  private:
+    void jump() {
+        // Random numbers come from the engine's generator, which a
+        // recording replays.
+        const zv::Box world = zv::WorldManager::getInstance().getBoundary();
+        const int columns = static_cast<int>(world.getHorizontal());
+        const int rows = static_cast<int>(world.getVertical());
+        setPosition(zv::Vector(static_cast<float>(zv::randomInt(1, columns - 2)),
+                               static_cast<float>(zv::randomInt(1, rows - 3))));
+    }
+
+    Score* p_score;
+};
+
 class Ship : public zv::Object {
   public:
     Ship() {
@@ -49,38 +90,34 @@ class Ship : public zv::Object {
         setSprite("ship");
         const zv::Box world = zv::WorldManager::getInstance().getBoundary();
         setPosition(zv::Vector(world.getHorizontal() / 2, world.getVertical() / 2));
-        // The input manager sends a keyboard event for every key that goes
-        // down, comes up or is held during a step.
+        // Every step the ship asks which keys are down; a key going down
+        // also arrives as a keyboard event, which Q is read from.
+        registerInterest(zv::STEP_EVENT);
         registerInterest(zv::KEYBOARD_EVENT);
     }
 
     int eventHandler(const zv::Event* p_e) override {
+        if (p_e->getType() == zv::STEP_EVENT) {
+            steer();
+            return 1;
+        }
         if (p_e->getType() != zv::KEYBOARD_EVENT) return 0;
         const auto* p_key = static_cast<const zv::EventKeyboard*>(p_e);
         if (p_key->getKeyboardAction() == zv::KEY_PRESSED && p_key->getKey() == zv::Keyboard::Q)
             zv::GameManager::getInstance().setGameOver();
-        if (p_key->getKeyboardAction() == zv::KEY_HELD) steer(p_key->getKey());
         return 1;
     }
 
   private:
-    void steer(zv::Keyboard::Key key) {
-        switch (key) {
-        case zv::Keyboard::LEFT_ARROW:
-        case zv::Keyboard::A:
-            return move(zv::Vector(-SPEED_X, 0));
-        case zv::Keyboard::RIGHT_ARROW:
-        case zv::Keyboard::D:
-            return move(zv::Vector(SPEED_X, 0));
-        case zv::Keyboard::UP_ARROW:
-        case zv::Keyboard::W:
-            return move(zv::Vector(0, -SPEED_Y));
-        case zv::Keyboard::DOWN_ARROW:
-        case zv::Keyboard::S:
-            return move(zv::Vector(0, SPEED_Y));
-        default:
-            return;
-        }
+    void steer() {
+        const zv::InputManager& input = zv::InputManager::getInstance();
+        const auto down = [&input](zv::Keyboard::Key key, zv::Keyboard::Key other) {
+            return input.isKeyDown(key) || input.isKeyDown(other);
+        };
+        if (down(zv::Keyboard::LEFT_ARROW, zv::Keyboard::A)) move(zv::Vector(-SPEED_X, 0));
+        if (down(zv::Keyboard::RIGHT_ARROW, zv::Keyboard::D)) move(zv::Vector(SPEED_X, 0));
+        if (down(zv::Keyboard::UP_ARROW, zv::Keyboard::W)) move(zv::Vector(0, -SPEED_Y));
+        if (down(zv::Keyboard::DOWN_ARROW, zv::Keyboard::S)) move(zv::Vector(0, SPEED_Y));
     }
 
     // The world lets an object leave the screen; the ship stays on it.
@@ -139,6 +176,9 @@ int main(int argc, char* argv[]) {
     if (!record.empty() && recorder.record(record, "Starter") != 0) return 1;
     if (!replay.empty() && recorder.play(replay, "Starter", false) != 0) return 1;
 
+    // What the game decides itself, before the engine starts; the
+    // configuration file holds the rest.
+    zv::Config::getInstance().setWindowTitle("Starter");
     zv::GameManager& game = zv::GameManager::getInstance();
     if (game.startUp() != 0) {
         game.shutDown();
@@ -151,6 +191,10 @@ int main(int argc, char* argv[]) {
     }
     // The world owns every object: no delete, they go at shutDown().
     new Ship;
+    new Star(new Score);
+    auto* p_help = new zv::Text("Arrows or W, A, S, D fly the ship.  Q quits.", zv::Vector(40, 23));
+    p_help->setOnView();
+    p_help->setJustification(zv::CENTER_JUSTIFIED);
     if (steps > 0) new StepLimit(steps);
     game.run();
     game.shutDown();

@@ -1,8 +1,13 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -34,6 +39,58 @@ int64_t now_milliseconds = 0;
 int64_t handClock() {
     return now_milliseconds;
 }
+
+// How many lines' messages start with the text.
+int countStartingWith(const std::vector<std::string>& messages, const std::string& start) {
+    return static_cast<int>(std::count_if(messages.begin(), messages.end(),
+                                          [&](const auto& m) { return m.rfind(start, 0) == 0; }));
+}
+
+std::string firstLineOf(const std::string& path) {
+    std::ifstream file(path);
+    std::string line;
+    std::getline(file, line);
+    return zv::test::messageOf(line);
+}
+
+// Another running game: a process that writes its log to a name, asked for
+// as the game would ask, until the object goes.
+class OtherGame {
+  public:
+    explicit OtherGame(const std::string& name) {
+        int ready[2], done[2];
+        if (pipe(ready) != 0 || pipe(done) != 0) return;
+        child = fork();
+        if (child == 0) {
+            close(ready[0]);
+            close(done[1]);
+            setenv("ZORVANE_LOG", name.c_str(), 1);
+            LogManager& log = LogManager::getInstance();
+            log.startUp();
+            log.writeLog("the other game's line");
+            char byte = 0;
+            if (write(ready[1], &byte, 1) != 1 || read(done[0], &byte, 1) < 0) _exit(1);
+            log.shutDown();
+            _exit(0);
+        }
+        close(ready[1]);
+        close(done[0]);
+        char byte = 0;
+        if (read(ready[0], &byte, 1) != 1) ADD_FAILURE() << "the other game did not start";
+        close(ready[0]);
+        release = done[1];
+    }
+    ~OtherGame() {
+        close(release);
+        waitpid(child, nullptr, 0);
+    }
+    OtherGame(const OtherGame&) = delete;
+    OtherGame& operator=(const OtherGame&) = delete;
+
+  private:
+    pid_t child = -1;
+    int release = -1;
+};
 
 // Leaves the log stopped, unredirected and at its built-in settings.
 class LogManagerTest : public testing::Test {
@@ -234,6 +291,96 @@ TEST_F(LogManagerTest, WriteLog_RepeatsWithinASecondAreCountedThenSummedUp) {
     log_manager.shutDown();
     EXPECT_EQ("again 1 ... (3 more in the last second)", log.messages().back());
     log_manager.startUp();
+}
+
+// Unknown names, dropped bytes: each line differs, but all come from one place.
+TEST_F(LogManagerTest, WriteLog_OnePlaceWritesItsBurstThenItsLinesPerSecond) {
+    LogCapture log;
+    LogManager& log_manager = LogManager::getInstance();
+    log_manager.setClock(handClock);
+    const int burst = LogManager::SITE_BURST_LINES;
+    for (int i = 0; i < burst + 500; i++)
+        log_manager.writeLog("Warning! no sound '%d'", i);
+    EXPECT_EQ(0, log_manager.writeLog("Warning! no sound '%d'", -1));
+    log_manager.writeLog("another place");
+    EXPECT_EQ(burst, countStartingWith(log.messages(), "Warning! no sound"));
+    EXPECT_TRUE(log.contains("another place"));
+
+    now_milliseconds += 1000;
+    log_manager.flushRepeats();
+    EXPECT_TRUE(log.contains("Warning! no sound '" + std::to_string(burst) +
+                             "' ... (501 more like it in the last second)"));
+    // The second brought the allowance of a second, no more.
+    for (int i = 0; i < 100; i++)
+        log_manager.writeLog("Warning! no sound '%d'", -100 - i);
+    EXPECT_EQ(LogManager::SITE_LINES_PER_SECOND,
+              countStartingWith(log.messages(), "Warning! no sound '-"));
+}
+
+// Formats made at run time are no places the engine has, but must not
+// escape the limit either: those past the table share one allowance.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
+TEST_F(LogManagerTest, WriteLog_PlacesPastTheTableShareOneAllowance) {
+    LogCapture log;
+    LogManager& log_manager = LogManager::getInstance();
+    log_manager.setClock(handClock);
+    std::vector<std::string> formats;
+    for (std::size_t i = 0; i < LogManager::SITES_REMEMBERED + 2; i++)
+        formats.push_back("place " + std::to_string(i) + " line %d");
+    for (std::size_t i = 0; i < LogManager::SITES_REMEMBERED; i++)
+        log_manager.writeLog(formats[i].c_str(), 0);
+    for (int line = 0; line < LogManager::SITE_BURST_LINES; line++) {
+        log_manager.writeLog(formats[LogManager::SITES_REMEMBERED].c_str(), line);
+        log_manager.writeLog(formats[LogManager::SITES_REMEMBERED + 1].c_str(), line);
+    }
+    const std::vector<std::string> messages = log.messages();
+    EXPECT_EQ(static_cast<int>(LogManager::SITES_REMEMBERED) + LogManager::SITE_BURST_LINES,
+              countStartingWith(messages, "place "));
+}
+#pragma GCC diagnostic pop
+
+TEST_F(LogManagerTest, StartUp_ALogInUseByAnotherGameTakesTheNextFreeName) {
+    const std::filesystem::path folder = TempFile("", ".d").path() + ".logs";
+    std::filesystem::create_directories(folder / "game.d");
+    struct Case {
+        const char* name;
+        const char* third;
+    };
+    const Case cases[] = {{"zorvane.log", "zorvane-3.log"}, {"game.d/log", "game.d/log-3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = (folder / c.name).string();
+        const std::string third = (folder / c.third).string();
+        setenv("ZORVANE_LOG", name.c_str(), 1);
+        LogManager& log = LogManager::getInstance();
+        {
+            const OtherGame first(name);
+            const OtherGame second(name); // takes the second name
+            ASSERT_EQ(0, log.startUp());
+            log.writeLog("this game's line");
+            EXPECT_EQ(firstLineOf(third), "LogManager::startUp(): Note! '" + name +
+                                              "' is in use by another running game: this log "
+                                              "is '" +
+                                              third + "'.");
+            log.shutDown();
+        }
+        EXPECT_EQ(firstLineOf(name), "the other game's line");
+        // Once the others are gone the name is free again, and emptied.
+        ASSERT_EQ(0, log.startUp());
+        log.writeLog("alone now");
+        log.shutDown();
+        EXPECT_EQ(firstLineOf(name), "alone now");
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(LogManagerTest, StartUp_ADeviceIsNeverInUse) {
+    setenv("ZORVANE_LOG", "/dev/null", 1);
+    const OtherGame other("/dev/null");
+    EXPECT_EQ(0, LogManager::getInstance().startUp());
+    EXPECT_FALSE(std::filesystem::exists("/dev/null-2"));
 }
 
 TEST_F(LogManagerTest, LogExcerpt_CutsLongOutsideTextAndKeepsItOneLine) {

@@ -144,6 +144,23 @@ TEST(TerminalInput, DropsGarbageWithALogLineAndReadsOn) {
     }
 }
 
+// A megabyte of random bytes (a hostile paste, a broken line) reads the keys
+// among it and costs the log one line, not one per byte.
+TEST(TerminalInput, GarbageOfAnySizeCostsOneLogLine) {
+    std::string garbage;
+    unsigned state = 12345;
+    while (garbage.size() < 1000000) {
+        state = state * 1103515245u + 12345u;
+        garbage += static_cast<char>(0x80 | (state >> 16)); // never a key
+    }
+    test::LogCapture log;
+    const std::vector<std::string> events = parse("\x1b[99X" + garbage + "a");
+    EXPECT_EQ(events, std::vector<std::string>{key(Keyboard::A)});
+    EXPECT_EQ(log.messages(),
+              std::vector<std::string>{"TerminalInput::next(): Warning! unknown terminal input "
+                                       "'\\x1b[99X' dropped, and 1000000 more bytes after it."});
+}
+
 TEST(TerminalInput, HugeNumbersAreClamped) {
     EXPECT_EQ(parse("\x1b[<0;99999999999;99999999999M"),
               std::vector<std::string>{"M0 0 99998,99998"});
@@ -182,10 +199,24 @@ TEST(HeldKeys, AKeyWhoseReleaseIsReportedStaysDownUntilThen) {
     std::vector<Keyboard::Key> released;
     keys.press(Keyboard::D, 0, true);
     keys.press(Keyboard::A, 0);
-    keys.expire(10 * HeldKeys::FIRST_REPEAT_MS, released);
+    keys.expire(HeldKeys::RELEASE_LOST_MS, released);
     EXPECT_EQ(released, std::vector<Keyboard::Key>{Keyboard::A});
     ASSERT_EQ(keys.getHeld().size(), 1u);
     EXPECT_TRUE(keys.release(Keyboard::D));
+}
+
+// Such a terminal repeats a held key: a key it stops telling about for long
+// lost its release (a report cut short, the focus gone elsewhere).
+TEST(HeldKeys, AKeyWhoseReleaseIsLostIsReleasedAfterALongSilence) {
+    HeldKeys keys;
+    std::vector<Keyboard::Key> released;
+    keys.press(Keyboard::D, 0, true);
+    keys.press(Keyboard::D, 4000, true); // a repeat
+    keys.expire(4000 + HeldKeys::RELEASE_LOST_MS, released);
+    EXPECT_TRUE(released.empty());
+    keys.expire(4001 + HeldKeys::RELEASE_LOST_MS, released);
+    EXPECT_EQ(released, std::vector<Keyboard::Key>{Keyboard::D});
+    EXPECT_TRUE(keys.getHeld().empty());
 }
 
 } // namespace

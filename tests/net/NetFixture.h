@@ -23,6 +23,7 @@
 #include "engine/net/EventNetwork.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/world/Object.h"
+#include "support/LoopbackPort.h"
 
 namespace zv::test::net {
 
@@ -169,15 +170,7 @@ inline bool serveUntil(const std::function<bool()>& done) {
 class UnansweringPort {
   public:
     UnansweringPort() {
-        listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(listener, 0);
-        socklen_t size = sizeof address;
-        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
-        port = ntohs(address.sin_port);
+        listener = listenOnLoopback(0, port);
         filler = std::make_unique<Peer>(port);
     }
     ~UnansweringPort() { ::close(listener); }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <deque>
 #include <map>
+#include <memory>
 #include <poll.h>
 #include <sstream>
 
@@ -325,6 +326,47 @@ TEST_F(ReplicationTest, HostKilledMidGame_ClientDropsItsMirrorsAndSaysSo) {
     EXPECT_TRUE(WorldManager::getInstance().objectsOfType("Rock").isEmpty());
 }
 
+TEST_F(ReplicationTest, HostThatQuits_IsSeenGoneWithinAFewSteps) {
+    fork([this] {
+        newHost(port);
+        new Scene;
+        // Ends its game, as Q does, once the client says so.
+        new Stepper([this](int) {
+            pollfd said{go_pipe[0], POLLIN, 0};
+            return poll(&said, 1, 0) == 1;
+        });
+        GameManager::getInstance().run();
+        return 0;
+    });
+    startEngine(log.path(), config);
+    ReplicationClient* p_client = nullptr;
+    int quit_at = -1;
+    int left_at = -1;
+    new Stepper([&](int step) {
+        // The host may not be listening yet: try again until it answers.
+        if (!p_client || p_client->getState() == ReplicationClient::FAILED) {
+            if (p_client) WorldManager::getInstance().markForDelete(p_client);
+            p_client = newClient(port);
+        }
+        if (quit_at < 0 && p_client->getMirrorCount() > 5) {
+            go();
+            // Once it has ended, all it said is on its way.
+            EXPECT_EQ(0, waitForChild());
+            quit_at = step;
+        }
+        if (quit_at >= 0 && p_client->getState() == ReplicationClient::HOST_LEFT) left_at = step;
+        return left_at >= 0;
+    });
+    GameManager::getInstance().run();
+
+    ASSERT_GE(quit_at, 0) << "the client never joined";
+    ASSERT_GE(left_at, 0) << "the client never saw the host go";
+    // A few frames, not the seconds of silence that tell of a host that vanished.
+    EXPECT_LE(left_at - quit_at, 3);
+    EXPECT_EQ("the host closed the game", p_client->getReason());
+    EXPECT_EQ(0, p_client->getMirrorCount());
+}
+
 TEST_F(ReplicationTest, ClientOfAnotherVersion_IsRefusedWithTheReason) {
     fork(
         [this] {
@@ -368,11 +410,17 @@ class HostTest : public ReplicationFixture {
         WorldManager::getInstance().markForDelete(p_stepper);
     }
 
-    bool logged(const std::string& fragment) const {
+    bool logged(const std::string& fragment) const { return timesLogged(fragment) > 0; }
+
+    int timesLogged(const std::string& fragment) const {
         std::ifstream in(log.path());
         const std::string text((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
-        return text.find(fragment) != std::string::npos;
+        int times = 0;
+        for (std::size_t at = text.find(fragment); at != std::string::npos;
+             at = text.find(fragment, at + 1))
+            times++;
+        return times;
     }
 
     static std::string hello(const std::string& game = GAME, int version = REPLICATION_VERSION) {
@@ -478,7 +526,105 @@ TEST_F(HostTest, SilentPeer_IsClosedAfterTheHelloTime) {
     EXPECT_TRUE(p_host->getClients().empty());
 }
 
+// Whether the other end has closed the connection, without waiting.
+bool closedNow(const Peer& peer) {
+    pollfd watch{peer.sock, POLLIN, 0};
+    char byte;
+    return poll(&watch, 1, 0) == 1 && recv(peer.sock, &byte, 1, MSG_DONTWAIT) <= 0;
+}
+
+// Strangers who connect, say nothing, and connect again whenever closed.
+class LockOutTest : public HostTest, public testing::WithParamInterface<int> {};
+
+TEST_P(LockOutTest, StrangersReconnectingInSilence_KeepNoPartnerOut) {
+    ReplicationHost* p_host = newHost(port, 1);
+    std::vector<std::unique_ptr<Peer>> strangers;
+    for (int i = 0; i < GetParam(); i++)
+        strangers.push_back(std::make_unique<Peer>(std::stoi(port)));
+    int reconnects = 0;
+    int steps = 0;
+    const auto strangersStep = [&] {
+        for (std::unique_ptr<Peer>& stranger : strangers)
+            if (closedNow(*stranger)) {
+                stranger = std::make_unique<Peer>(std::stoi(port));
+                reconnects++;
+            }
+        return ++steps;
+    };
+    // Past the hello time (100 ms, 34 steps): the first of them were closed and came back.
+    stepUntil([&] { return strangersStep() == 50; });
+    EXPECT_GT(reconnects, 0);
+
+    Peer partner(std::stoi(port));
+    partner.write(hello());
+    stepUntil([&] { return !p_host->getClients().empty() || strangersStep() == 100; });
+    EXPECT_EQ(1u, p_host->getClients().size()) << "the strangers kept the partner out";
+}
+
+// Fewer strangers than the greeting pool holds, and more.
+INSTANTIATE_TEST_SUITE_P(Strangers, LockOutTest, testing::Values(2, 4, 12));
+
 using ClientTest = HostTest;
+
+// The client's own steps, as the game loop sends them.
+void stepClient(ReplicationClient* p_client, int steps) {
+    for (int i = 0; i < steps; i++) {
+        const EventStep step(i);
+        p_client->eventHandler(&step);
+    }
+}
+
+TEST_F(ClientTest, HostsEffects_AreHandedOnWithinTheClientsAllowance) {
+    auto* p_client = new ReplicationClient(GAME);
+    int played = 0;
+    p_client->setEffectHandler([&](const std::string&, Vector) { played++; });
+    p_client->applyMessage("kind:welcome,client:1,\n");
+    std::string flood = "kind:delta,step:1,\n";
+    for (int i = 0; i < 100; i++)
+        flood += i % 2 ? "!0 name:sparks/3/1,x:4,y:5,\n" : "!0 no effect at all\n";
+
+    p_client->applyMessage(flood);
+    EXPECT_EQ(EFFECT_BURST / 2, played) << "a burst after quiet steps; bad effects count too";
+    EXPECT_EQ(1, timesLogged("ReplicationClient::effect(): Warning! The host sends more than 2 "
+                             "effects a step (16 at once): the rest are dropped."));
+    stepClient(p_client, 1);
+    played = 0;
+    p_client->applyMessage(flood);
+    EXPECT_EQ(EFFECTS_PER_STEP / 2, played) << "then as many a step as the client allows";
+    stepClient(p_client, 100);
+    played = 0;
+    p_client->applyMessage(flood);
+    EXPECT_EQ(EFFECT_BURST / 2, played) << "quiet steps save up no more than a burst";
+}
+
+TEST_F(ClientTest, HostsObjects_AreMirroredUpToTheBound) {
+    const std::string heads[] = {"kind:delta,step:1,\n", "kind:world,step:2,more:true,\n"};
+    for (const std::string& head : heads) {
+        SCOPED_TRACE(head); // objects made in one step, or a world in parts that never ends
+        auto* p_client = new ReplicationClient(GAME);
+        p_client->applyMessage("kind:welcome,client:1,\n");
+        for (int id = 1; id < MAX_MIRRORS + 2000;) {
+            std::string body = head;
+            for (int i = 0; i < 1000; i++)
+                body += "+" + std::to_string(id++) + " type:Rock,\n";
+            p_client->applyMessage(body);
+        }
+        WorldManager& world = WorldManager::getInstance();
+        world.update();
+        EXPECT_EQ(MAX_MIRRORS, p_client->getMirrorCount());
+        EXPECT_EQ(MAX_MIRRORS, world.objectsOfType("Rock").getCount());
+        // Those it holds still follow the host.
+        p_client->applyMessage(head + "+1 type:Rock,pos-x:7,pos-y:5,\n");
+        EXPECT_EQ(Vector(7, 5), p_client->getMirror(1)->getPosition());
+        // An empty whole world of another step ends them all.
+        p_client->applyMessage("kind:world,step:3,\n");
+        world.update();
+        EXPECT_TRUE(world.objectsOfType("Rock").isEmpty());
+    }
+    // One line for each client's step of refusals.
+    EXPECT_EQ(2, timesLogged("ReplicationClient::create(): Warning! The host made more than 4096 "
+                             "objects: further ones are not mirrored."));
+}
 
 TEST_F(ClientTest, WholeWorldInParts_ReplacesTheMirrorsOnlyWhenComplete) {
     auto* p_client = new ReplicationClient(GAME);

@@ -1,123 +1,35 @@
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include "engine/animation/ViewObject.h"
-#include "engine/core/EventStep.h"
 #include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
-#include "engine/core/Random.h"
 #include "engine/core/Version.h"
-#include "engine/display/EventKeyboard.h"
-#include "engine/display/InputManager.h"
 #include "engine/replay/Replay.h"
 #include "engine/text/Config.h"
-#include "engine/world/Object.h"
-#include "engine/world/WorldManager.h"
-#include "replay/ReplayFixture.h"
+#include "replay/DriftGame.h"
+#include "replay/RecordingBuilder.h"
+#include "support/PseudoTerminal.h"
 
 using zv::GameManager;
 using zv::Replay;
+using zv::test::GAME;
 using zv::test::readBytes;
+using zv::test::Script;
 using zv::test::writeBytes;
 
 namespace {
 
-const std::string GAME = "Drift";
-constexpr int LAST_STEP = 60;
-
-// What a session of the test game does beyond playing: from bump_at on the
-// game moves a little further (a changed build), at rand_at it draws from
-// std::rand() itself, at end_at its step handler ends the game, at stop_at
-// the viewer closes the replay's window.
-struct Script {
-    int bump_at = -1;
-    int rand_at = -1;
-    int end_at = -1;
-    int stop_at = -1;
-    // What the game's label reads from step 40 on: UTF-8, as a player sees it.
-    std::string label = "Zürich ─ ☕";
-};
-
-// A small game that depends on everything a replay must reproduce: the
-// seed (it drifts by random draws), held and pressed keys (D moves it, Q
-// ends the game) and the step count.
-class Drifter : public zv::Object {
+class ReplayTest : public zv::test::DriftFixture {
   public:
-    explicit Drifter(Script new_script) : script(new_script) {
-        setType("Drifter");
-        setPosition(zv::Vector(10, 10));
-        label = new zv::ViewObject;
-        label->setViewString("Punkte ─ é");
-        registerInterest(zv::STEP_EVENT);
-        registerInterest(zv::KEYBOARD_EVENT);
-    }
-
-    int eventHandler(const zv::Event* p_e) override {
-        if (p_e->getType() == zv::STEP_EVENT) {
-            const int step = static_cast<const zv::EventStep*>(p_e)->getStepCount();
-            if (step == script.rand_at) std::rand();
-            if (step == 40) label->setViewString(script.label);
-            if (step == script.end_at) GameManager::getInstance().setGameOver();
-            if (step == script.stop_at) {
-                Replay::getInstance().noteViewerStop();
-                GameManager::getInstance().setGameOver();
-            }
-            const float drift = (zv::randomValue() % 3 - 1) * 0.25f;
-            const float bump = script.bump_at >= 0 && step >= script.bump_at ? 0.5f : 0;
-            setPosition(getPosition() + zv::Vector(bump, drift));
-            return 1;
-        }
-        const auto* p_key = static_cast<const zv::EventKeyboard*>(p_e);
-        if (p_key->getKey() == zv::Keyboard::D && p_key->getKeyboardAction() == zv::KEY_HELD)
-            setPosition(getPosition() + zv::Vector(1, 0));
-        if (p_key->getKey() == zv::Keyboard::Q && p_key->getKeyboardAction() == zv::KEY_PRESSED)
-            GameManager::getInstance().setGameOver();
-        return 1;
-    }
-
-  private:
-    Script script;
-    zv::ViewObject* label;
-};
-
-// The player's hands, by step: D held from 10 to 29, Q at LAST_STEP.
-void playerInput(zv::InputManager& input) {
-    const int step = GameManager::getInstance().getStepCount();
-    if (step >= 10 && step < 30) input.deliverKey(zv::Keyboard::D, zv::KEY_HELD);
-    if (step == LAST_STEP) input.deliverKey(zv::Keyboard::Q, zv::KEY_PRESSED);
-}
-
-class ReplayTest : public zv::test::ReplayFixture {
-  protected:
-    // The seed from the clock: the recording keeps the one drawn.
-    ReplayTest() : ReplayFixture("headless:true,frame_time:0,random_seed:0,keyframe_steps:25,") {}
-
-    // One session of the game; its exit code.
-    int playGame(Script script = {}) {
-        if (GameManager::getInstance().startUp() != 0) return -1;
-        zv::InputManager::getInstance().setHeadlessReader(playerInput);
-        new Drifter(script);
-        GameManager::getInstance().run();
-        GameManager::getInstance().shutDown();
-        zv::InputManager::getInstance().setHeadlessReader(nullptr);
-        return Replay::getInstance().getExitCode();
-    }
-
-    int recordGame(Script script = {}) {
-        EXPECT_EQ(0, Replay::getInstance().record(recording.path(), GAME));
-        return playGame(script);
-    }
-
-    int replayGame(Script script = {}, const std::string& game = GAME) {
-        zv::Config::getInstance().reset();
-        if (Replay::getInstance().play(recording.path(), game, true) != 0)
-            return Replay::getInstance().getExitCode();
-        return playGame(script);
-    }
+    // For a child process: the recording, and a session of the game.
+    const std::string& recordingPath() const { return recording.path(); }
+    int playRecorded() { return playGame(); }
 };
 
 TEST_F(ReplayTest, ReplayOfARecordingMatchesEveryStep) {
@@ -156,8 +68,10 @@ TEST_F(ReplayTest, DivergenceNamesItsStepAndTheAttributesThatDiffer) {
 }
 
 TEST_F(ReplayTest, TextIsReplayedAndComparedByteForByte) {
-    ASSERT_EQ(0, recordGame());
-    EXPECT_EQ(0, replayGame());
+    Script labelled;
+    labelled.label = "Zürich ─ ☕";
+    ASSERT_EQ(0, recordGame(labelled));
+    EXPECT_EQ(0, replayGame(labelled));
     EXPECT_TRUE(logMentions("All 61 steps equal the recording.")) << log.read();
 
     // The same label to the eye, written with a combining diaeresis: other
@@ -199,7 +113,7 @@ TEST_F(ReplayTest, BadFilesAreRefusedWithWhatAndWhere) {
     const std::string version = zv::ENGINE_VERSION;
     const std::size_t game_at = 8 + 4 + 4 + version.size();
     std::string newer = good;
-    newer[8] = 3;
+    newer[8] = 4;
     std::string wrong_tag = good;
     wrong_tag[good.size() - 5] = 'x';
     const std::size_t last_record = good.size() - 5;
@@ -208,11 +122,7 @@ TEST_F(ReplayTest, BadFilesAreRefusedWithWhatAndWhere) {
         before_end + std::string("N\x09\0\0\0\0\0\0\0\0", 10) + good.substr(last_record);
     const std::string short_body = before_end + std::string("D\x10\0\0\0abc", 8);
     const std::string two_closes = before_end + "CC" + good.substr(last_record);
-    // The header ends after the settings' text, the seed and the keyframe interval.
-    const std::size_t settings_at = game_at + 4 + GAME.size();
-    uint32_t settings_size = 0;
-    std::memcpy(&settings_size, good.data() + settings_at, 4);
-    const std::size_t header_end = settings_at + 4 + settings_size + 8;
+    const std::size_t header_end = zv::test::readHeader(good).records_at;
     const std::string no_steps = good.substr(0, header_end) + std::string("E\0\0\0\0", 5);
     struct Case {
         const char* name;
@@ -227,9 +137,9 @@ TEST_F(ReplayTest, BadFilesAreRefusedWithWhatAndWhere) {
          "cut short (no end record) at byte " + std::to_string(good.size() - 5)},
         {"random bytes", "\x7f\x13zz\x80garbage", GAME,
          "not a Zorvane recording (no \"ZVREPLAY\" at its start) at byte 0"},
-        {"empty", "", GAME, "not a Zorvane recording (no \"ZVREPLAY\" at its start) at byte 0"},
+        {"empty", "", GAME, "an empty file, not a recording at byte 0"},
         {"newer version", newer, GAME,
-         "made by a newer engine (format version 3, this engine reads 2) at byte 8"},
+         "made by a newer engine (format version 4, this engine reads 3) at byte 8"},
         {"unknown record", wrong_tag, GAME,
          "unknown record at byte " + std::to_string(good.size() - 5)},
         {"network event", no_such_label, GAME,
@@ -255,6 +165,153 @@ TEST_F(ReplayTest, BadFilesAreRefusedWithWhatAndWhere) {
     }
 }
 
+TEST_F(ReplayTest, TheVerdictIsOneLineOnStandardOutput) {
+    ASSERT_EQ(0, recordGame());
+    struct Case {
+        const char* name;
+        Script script;
+        const char* line;
+    };
+    Script bumped, stopped, ended;
+    bumped.bump_at = 40;
+    stopped.stop_at = 30;
+    ended.end_at = 20;
+    const Case cases[] = {
+        {"equal", {}, "Replay: 61 steps compared, all equal to the recording.\n"},
+        {"differs", bumped, "Replay: 50 steps compared, step 40 differs from the recording.\n"},
+        {"stopped", stopped,
+         "Replay: stopped by the viewer after 31 of 61 steps, all equal to the recording.\n"},
+        {"ended early", ended, "Replay: the game ended after 21 of the recording's 61 steps.\n"},
+    };
+    for (const Case& replay : cases) {
+        SCOPED_TRACE(replay.name);
+        testing::internal::CaptureStdout();
+        replayGame(replay.script);
+        EXPECT_EQ(replay.line, testing::internal::GetCapturedStdout());
+    }
+}
+
+TEST_F(ReplayTest, AStopSignalIsTheViewersStop) {
+    ASSERT_EQ(0, recordGame());
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        Script signalled;
+        signalled.signal_at = 30;
+        EXPECT_EQ(0, replayGame(signalled));
+        EXPECT_TRUE(logMentions("Replay::end(): Note! Replay stopped at step 31 of 61."))
+            << log.read();
+        EXPECT_FALSE(logMentions("The game ended after")) << log.read();
+        zv::platform::clearStopRequest();
+    }
+}
+
+TEST_F(ReplayTest, AFailedWriteIsLoggedAtOnceAndTheExitCodeSaysSo) {
+    ASSERT_EQ(0, Replay::getInstance().record("/dev/full", GAME));
+    zv::LogManager::getInstance().setLogLevel(1);
+    EXPECT_EQ(1, playGame());
+    zv::LogManager::getInstance().setLogLevel(0);
+    // With the header, before the game played a step.
+    const std::string text = log.read();
+    const std::size_t failed = text.find(
+        "ReplayWriter::flush(): Error! Cannot write to '/dev/full' (No space left on device): "
+        "nothing more is recorded, and the recording cannot be replayed.");
+    ASSERT_NE(std::string::npos, failed) << text;
+    EXPECT_LT(failed, text.find("GameManager::run(): starting game loop")) << text;
+    EXPECT_TRUE(logMentions("Replay::end(): Error! Writing '/dev/full' failed: no replayable "
+                            "recording was made of the 61 steps played."))
+        << log.read();
+    EXPECT_FALSE(logMentions("steps recorded")) << log.read();
+}
+
+TEST_F(ReplayTest, ACoopSessionReplaysOnlyWithTheOptionsItWasMadeWith) {
+    const std::string host = "--host 9876";
+    ASSERT_EQ(0, recordGame({}, host));
+    const zv::test::RecordingHeader header = zv::test::readHeader(readBytes(recording.path()));
+    const std::size_t session_at = header.records_at - 8 - 4 - host.size();
+    struct Case {
+        const char* given;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"", "recorded with \"--host 9876\": replay it with that option"},
+        {"--host 9877", "recorded with \"--host 9876\": replay it with that option, not with "
+                        "\"--host 9877\""},
+        {"--join 127.0.0.1:9876", "recorded with \"--host 9876\": replay it with that option, "
+                                  "not with \"--join 127.0.0.1:9876\""},
+    };
+    for (const Case& wrong : cases) {
+        SCOPED_TRACE(wrong.given);
+        EXPECT_EQ(1, replayFile(recording.path(), {}, wrong.given));
+        EXPECT_TRUE(logMentions("'" + recording.path() + "': " + wrong.message + " at byte " +
+                                std::to_string(session_at) + "."))
+            << log.read();
+    }
+    EXPECT_EQ(0, replayFile(recording.path(), {}, host));
+
+    ASSERT_EQ(0, recordGame());
+    EXPECT_EQ(1, replayFile(recording.path(), {}, host));
+    EXPECT_TRUE(logMentions("recorded without \"--host 9876\": replay it without that option"))
+        << log.read();
+}
+
+TEST_F(ReplayTest, AnOlderRecordingMadeInATerminalReplaysHeadless) {
+    ASSERT_EQ(0, recordGame());
+    const std::string bytes = readBytes(recording.path());
+    zv::test::RecordingHeader older = zv::test::readHeader(bytes);
+    const std::size_t records_at = older.records_at;
+    older.version = 2;
+    older.settings += "display:terminal,";
+    const std::string records =
+        bytes.substr(records_at, bytes.size() - records_at - zv::replay_format::END_SIZE);
+    writeBytes(recording.path(), zv::test::RecordingBuilder(older).records(records, 61).end());
+
+    EXPECT_EQ(0, replayGame()) << log.read();
+    EXPECT_TRUE(logMentions("All 61 steps equal the recording.")) << log.read();
+}
+
+TEST_F(ReplayTest, AKeyframeTooLargeIsLeftOutAndTheRecordingStillReplays) {
+    Script huge_at_24;
+    huge_at_24.huge_from = 20;
+    huge_at_24.huge_until = 30;
+    ASSERT_EQ(0, recordGame(huge_at_24));
+    EXPECT_TRUE(logMentions("ReplayWriter::keyframe(): Warning! The world of step 24 is described "
+                            "in "))
+        << log.read();
+    EXPECT_LT(readBytes(recording.path()).size(), 64u * 1024) << "nothing of it was packed";
+
+    EXPECT_EQ(0, replayGame());
+    Script bumped;
+    bumped.bump_at = 22;
+    EXPECT_EQ(1, replayGame(bumped));
+    EXPECT_TRUE(logMentions("Step 22 differs from the recording.")) << log.read();
+    EXPECT_TRUE(logMentions("At step 49, the next full state kept, these differ:")) << log.read();
+}
+
+// The replay the child of a terminal test plays, and the log it writes.
+ReplayTest* terminal_test = nullptr;
+
+TEST_F(ReplayTest, AReplayInATerminalShowsItsMarkerThenItsVerdict) {
+    ASSERT_EQ(0, recordGame());
+    terminal_test = this;
+    const zv::test::PseudoTerminalRun run = zv::test::runOnPseudoTerminal([] {
+        setenv("TERM", "xterm", 1);
+        zv::Config::getInstance().reset();
+        zv::Config::getInstance().setCommandLineSettings("headless:false,display:terminal,");
+        if (Replay::getInstance().play(terminal_test->recordingPath(), GAME, false) != 0) _exit(3);
+        _exit(terminal_test->playRecorded());
+    });
+    ASSERT_TRUE(WIFEXITED(run.status)) << run.written;
+    EXPECT_EQ(0, WEXITSTATUS(run.status)) << log.read();
+    // Whole at first, and again once the step takes another digit.
+    EXPECT_NE(std::string::npos, run.written.find("REPLAY 0")) << run.written;
+    EXPECT_NE(std::string::npos, run.written.find("REPLAY 10")) << run.written;
+    const std::size_t restored = run.written.rfind("\x1b[?1049l");
+    const std::size_t verdict =
+        run.written.find("Replay: 61 steps compared, all equal to the recording.");
+    ASSERT_NE(std::string::npos, verdict) << run.written;
+    EXPECT_LT(restored, verdict) << "on the normal screen";
+}
+
 TEST_F(ReplayTest, AGameDrawingFromStdRandIsWarnedOfOnce) {
     const std::string warning = "randomValue(): Warning! rand() was drawn outside "
                                 "zv::randomValue() (std::rand?): this recording will not replay.";
@@ -273,7 +330,7 @@ TEST_F(ReplayTest, AGameDrawingFromStdRandIsWarnedOfOnce) {
 
 TEST_F(ReplayTest, DescribingAnObjectLeavesWhatSerializeWritesNext) {
     ASSERT_EQ(0, GameManager::getInstance().startUp());
-    auto* p_drifter = new Drifter({});
+    auto* p_drifter = new zv::test::Drifter({});
     const std::string description = p_drifter->describe();
     EXPECT_NE(std::string::npos, description.find("type:Drifter,"));
     EXPECT_EQ(description, p_drifter->serialize(""));

@@ -5,6 +5,7 @@
 #include "ResourceFixture.h"
 #include "engine/display/Music.h"
 #include "engine/display/Sound.h"
+#include "engine/world/Object.h"
 
 namespace zv::test {
 namespace {
@@ -43,6 +44,68 @@ TEST_F(ResourceManagerTest, SpriteFileThatCannotBeOpenedIsReported) {
         logHasRun(log, {"RM::loadSprite(): Loading sprite 'sprites/no-such-file.txt'.",
                         "RM::loadSprite(): Error! Cannot open file 'sprites/no-such-file.txt'.",
                         "RM::loadSprite(): Sprite 'ghost' not loaded."}));
+}
+
+// The line a player sees on standard error, without its time and step.
+std::string terminalLine(const std::string& text) {
+    const std::size_t start = text.find("RM::");
+    return start == std::string::npos ? text : text.substr(start);
+}
+
+TEST_F(ResourceManagerTest, SpriteThatDoesNotLoadIsNamedOnStandardErrorInOneLine) {
+    TempFile one_fault("1\n3\n1\n0\nred\nabcd\n");
+    TempFile two_faults("1\n3\n1\n0\nRed\nabcd\n");
+    const struct {
+        const TempFile& file;
+        std::string line;
+    } cases[] = {
+        {one_fault, "RM::loadSprite(): Error! " + one_fault.path() +
+                        ":6:4: line is 4 characters, the frame is 3 wide (sprite 'ship' not "
+                        "loaded)\n"},
+        {two_faults, "RM::loadSprite(): Error! " + two_faults.path() +
+                         ":5:1: unknown color 'Red': use black, red, green, yellow, blue, magenta, "
+                         "cyan or white (sprite 'ship' not loaded; 1 more problem: zorvane-sprite "
+                         "check " +
+                         two_faults.path() + ")\n"},
+    };
+    for (const auto& bad : cases) {
+        log.clear();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(rm.loadSprite(bad.file.path(), "ship"), -1);
+        EXPECT_EQ(terminalLine(::testing::internal::GetCapturedStderr()), bad.line);
+        // The log has it too, after the details.
+        EXPECT_TRUE(log.contains(bad.line.substr(0, bad.line.size() - 1)));
+        EXPECT_FALSE(LogManager::getInstance().getEchoToTerminal());
+    }
+}
+
+TEST_F(ResourceManagerTest, LabelOfASpriteThatDidNotLoadShowsAPlaceholder) {
+    EXPECT_EQ(rm.loadSprite("sprites/no-such-file.txt", "ghost"), -1);
+    EXPECT_EQ(rm.getSpriteCount(), 0);
+    Sprite* placeholder = rm.getSprite("ghost");
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_TRUE(log.contains(
+        "RM::getSprite(): Warning! Sprite 'ghost' did not load: a placeholder shows instead."));
+    EXPECT_EQ(placeholder->getColor(), MAGENTA);
+    EXPECT_EQ(placeholder->getFrameCount(), 1);
+    EXPECT_EQ(placeholder->getFrame(0).getString(), "?????????");
+    EXPECT_EQ(placeholder->getWidth(), 3);
+
+    // An object asking for it shows it, with its box.
+    Object ship;
+    EXPECT_EQ(ship.setSprite("ghost"), 0);
+    EXPECT_EQ(ship.getAnimation().getSprite(), placeholder);
+    EXPECT_EQ(ship.getBox().getHorizontal(), 3);
+
+    // One placeholder a label; a file that loads under the label wins.
+    TempFile bad("1\n1\n1\n0\nRed\nx\n");
+    EXPECT_EQ(rm.loadSprite(bad.path(), "ghost"), -1);
+    EXPECT_EQ(rm.getSprite("ghost"), placeholder);
+    TempFile dot(DOT);
+    ASSERT_EQ(rm.loadSprite(dot.path(), "ghost"), 0);
+    EXPECT_EQ(rm.getSprite("ghost")->getFrame(0).getString(), ".");
+    // A label never loaded has none.
+    EXPECT_EQ(rm.getSprite("never"), nullptr);
 }
 
 TEST_F(ResourceManagerTest, HoldsAtMost1000Sprites) {

@@ -217,32 +217,35 @@ TEST_F(SpriteFileTest, SimpleFileErrorsNameTheirLine) {
          "99999999999\n3\n2\n4\nred\n",
          {"RM::loadSimpleSprite(): Error line 1! Number of frames is 2147483647 (max is 10000)."}},
         {"width missing", "1\n", {eof, simple_eof, "\tMissing width (an integer)."}},
-        {"width zero", "1\n0\n2\n", {"RM::loadSimpleSprite(): Error line 2! Width is '0'."}},
+        {"width zero",
+         "1\n0\n2\n4\nred\n",
+         {"RM::loadSimpleSprite(): Error line 2! Width is '0'."}},
         {"height missing", "1\n3\n", {eof, simple_eof, "\tMissing height (an integer)."}},
         {"height negative",
-         "1\n3\n-2\n",
+         "1\n3\n-2\n4\nred\n",
          {"RM::loadSimpleSprite(): Error line 3! Height is '-2'."}},
         {"frame too large",
-         "1\n1000\n1000\n",
+         "1\n1000\n1000\n4\nred\n",
          {"RM::loadSimpleSprite(): Error line 3! Frame size 1000 x 1000 is above the maximum of "
           "100000 cells."}},
         {"frame size beyond int",
-         "1\n2147483647\n2\n",
+         "1\n2147483647\n2\n4\nred\n",
          {"RM::loadSimpleSprite(): Error line 3! Frame size 2147483647 x 2 is above the maximum "
           "of 100000 cells."}},
         {"slowdown missing", "1\n3\n2\n", {eof, simple_eof, "\tMissing slowdown (an integer)."}},
         {"slowdown negative",
-         "1\n3\n2\n-1\n",
+         "1\n3\n2\n-1\nred\nabc\ndef\n",
          {"RM::loadSimpleSprite(): Error line 4! Slowdown is '-1'."}},
         {"color missing", "1\n3\n2\n4\n", {eof, simple_eof, "\tMissing color (a string)."}},
         {"color capitalised",
-         "1\n3\n2\n4\nRed\n",
+         "1\n3\n2\n4\nRed\nabc\ndef\n",
          {"RM::loadSimpleSprite(): Error line 5! Unrecognized color 'Red'.",
           "  Valid colors are: black, red, green, yellow,",
           "                    blue, magenta, cyan or white."}},
-        {"row one short",
-         "1\n3\n2\n4\nred\nab\ndef\n",
-         {"RM::loadSimpleSprite(): Error line 6!", "\tLine  6: 'ab'", "\tWidth is 2, expected 3."}},
+        {"row one long",
+         "1\n3\n2\n4\nred\nabcd\ndef\n",
+         {"RM::loadSimpleSprite(): Error line 6!", "\tLine  6: 'abcd'",
+          "\tWidth is 4, expected 3."}},
         {"no final line break",
          "1\n3\n2\n4\nred\nabc\ndef",
          {eof, simple_eof, "\tReading frame 1 of 1, row 2 of 2."}},
@@ -250,7 +253,7 @@ TEST_F(SpriteFileTest, SimpleFileErrorsNameTheirLine) {
          "2\n3\n1\n0\nred\nabc\n",
          {eof, simple_eof, "\tReading frame 2 of 2, row 1 of 1."}},
         {"very long row",
-         "1\n3\n2\n4\nred\n" + std::string(200000, 'x') + "\n",
+         "1\n3\n2\n4\nred\n" + std::string(200000, 'x') + "\ndef\n",
          {"RM::loadSimpleSprite(): Error line 6!", "\tLine  6: '" + std::string(200000, 'x') + "'",
           "\tWidth is 200000, expected 3."}},
         {"one empty line too many",
@@ -313,12 +316,13 @@ TEST_F(SpriteFileTest, SectionedFileErrorsNameTheirLine) {
         {"body tag misspelt",
          wrong_body_tag,
          {"readData(): Error line 9! Expected '<BODY>', have '<BOD>'."}},
-        {"blank line in body",
+        // A blank line in the body is a row whose blanks were taken away.
+        {"blank row pushing end down",
          sectioned(SHIP_HEADER, blank_body),
-         {"readData(): Error! Never encountered '</BODY>'."}},
+         {"\tError! Line 17: Expected 'end'.", "\tLine 15: 'eee'", no_frame}},
         {"row too long",
          sectioned(SHIP_HEADER, {"a#bc", "#c#", "end", "ddd", "eee", "end"}),
-         {"\tError! Line 11: Line length is 4 (frame width is 3).", "\tLine 11: 'a#bc'", no_frame}},
+         {"\tError! Line 11: Line length is 4 (frame width is 3).", "\tLine 11: 'a#bc'"}},
         {"frame not followed by end",
          sectioned(SHIP_HEADER, {"a#b", "#c#", "xyz", "ddd", "eee", "end"}),
          {"\tError! Line 16: Expected 'end'.", "\tLine 13: 'xyz'", no_frame}},
@@ -350,7 +354,7 @@ TEST_F(SpriteFileTest, SectionedFileErrorsNameTheirLine) {
 // A broken file's bytes reach the log escaped, so the log stays text.
 TEST_F(SpriteFileTest, ControlCharactersOfABrokenFileAreLoggedEscaped) {
     expectRejected({"escape sequence as the width",
-                    "1\n\x1b[2J\x07\n2\n",
+                    "1\n\x1b[2J\x07\n2\n4\nred\n",
                     {"RM::loadSimpleSprite(): Error line 2! Width is '\\x1b[2J\\x07'."}});
 }
 
@@ -358,8 +362,134 @@ TEST_F(SpriteFileTest, SimpleReaderRejectsAFrameCountBelowOne) {
     // loadSprite never hands it such a file; the reader still checks.
     std::istringstream file("0\n3\n2\n4\nred\n");
     resetLineNumber();
-    EXPECT_EQ(loadSimpleSprite(file), nullptr);
+    SpriteReport report;
+    EXPECT_EQ(loadSimpleSprite(file, report), nullptr);
     EXPECT_TRUE(log.contains("RM::loadSimpleSprite(): Error line 1! Number of frames is 0."));
+}
+
+TEST_F(SpriteFileTest, ShortRowsAreCompletedWithBlanksAndNoted) {
+    // An editor that strips trailing blanks leaves short rows, and empty ones.
+    const Sprite* simple = loaded("2\n3\n2\n0\nred\n a\n\nabc\n b\n");
+    ASSERT_NE(simple, nullptr);
+    EXPECT_EQ(simple->getFrame(0).getString(), " a    ");
+    EXPECT_EQ(simple->getFrame(1).getString(), "abc b ");
+    EXPECT_TRUE(log.contains("RM::loadSprite(): Note! Rows shorter than the frame were completed "
+                             "with blanks: 3, the first on line 6."));
+    rm.shutDown();
+    rm.startUp();
+
+    const Sprite* sectioned_sprite =
+        loaded(sectioned({"frames 2", "width 3", "height 2", "transparency  "},
+                         {" a", "", "end", "ddd", "e", "end"}));
+    ASSERT_NE(sectioned_sprite, nullptr);
+    EXPECT_EQ(sectioned_sprite->getFrame(0).getString(), " a    ");
+    EXPECT_EQ(sectioned_sprite->getFrame(1).getString(), "ddde  ");
+    EXPECT_TRUE(log.contains("RM::loadSprite(): Note! Rows shorter than the frame were completed "
+                             "with blanks: 3, the first on line 8."));
+}
+
+TEST_F(SpriteFileTest, SectionedFile_HashColorIsTheSpritesOwn) {
+    const Sprite* sprite =
+        loaded(sectioned({"frames 1", "width 1", "height 1", "color #ff8000"}, {"x", "end"}));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getColor(), CUSTOM);
+    EXPECT_EQ(sprite->getCustomColor(), sf::Color(255, 128, 0));
+    for (const char* bad : {"color #ff80", "color #gg8000", "color ff8000"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(loadText(sectioned({"frames 1", "width 1", "height 1", bad}, {"x", "end"})), -1);
+    }
+}
+
+// What zorvane-sprite check prints: every problem, where it is.
+TEST(SpriteReportTest, EveryProblemIsReportedWithItsLineAndColumn) {
+    LogCapture log(1);
+    const struct {
+        const char* what;
+        std::string contents;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {"simple, four faults",
+         "1\n3\n2\n-1\nRed\nabcd\nabc\nxyz\n",
+         {"f:4:1: slowdown must be a number from 0 up, not '-1'",
+          "f:5:1: unknown color 'Red': use black, red, green, yellow, blue, magenta, cyan or white",
+          "f:6:4: line is 4 characters, the frame is 3 wide",
+          "f:8:1: more lines after the last frame: the file must end with its last row"}},
+        {"simple, cut short",
+         "2\n1\n1\n0\nred\nx\n",
+         {"f:7:1: the file ends before row 1 of frame 2 (of 2)"}},
+        {"simple, no final line break",
+         "1\n1\n1\n0\nred\nx",
+         {"f:6:2: the file ends without a line break after this row"}},
+        {"simple, header cut short", "1\n3\n", {"f:3:1: missing height (a number)"}},
+        {"sectioned, three faults",
+         "<HEADER>\nframes 1\nheight 1\ncolor Red\n</HEADER>\n<BODY>\nx\nend\n</BODY>\n"
+         "<FOOTER>\n</FOOTER>\n",
+         {"f:5:1: missing 'width' in the header",
+          "f:4:7: unknown color 'Red': use black, red, green, yellow, blue, magenta, cyan, white, "
+          "default or #rrggbb",
+          "f:11:1: missing 'version' in the footer"}},
+        {"sectioned, frame faults",
+         sectioned({"frames 2", "width 2", "height 1"}, {"abc", "end", "xy", "zz"}),
+         {"f:7:3: line is 3 characters, the frame is 2 wide",
+          "f:10:1: expected 'end' after the frame's last row, not 'zz'"}},
+        {"sectioned, out of range",
+         sectioned({"frames 0", "width 3", "height 2"}, {"x", "end"}),
+         {"f:2:8: frames must be 1 to 10000, not '0'"}},
+        {"sectioned, body ends early",
+         sectioned({"frames 1", "width 1", "height 2"}, {"x"}),
+         {"f:8:1: '</BODY>' comes before row 2 of the frame's 2"}},
+        {"sectioned, body never closed",
+         "<HEADER>\nframes 1\nwidth 1\nheight 1\n</HEADER>\n<BODY>\n",
+         {"f:7:1: the file ends before '</BODY>'"}},
+        {"sectioned, blank header line",
+         "<HEADER>\nframes 1\n\n</HEADER>\n",
+         {"f:3:1: empty line before '</HEADER>'"}},
+        {"no sprite file",
+         "ship\n",
+         {"f:1:1: no sprite file: the first line is neither '<HEADER>' nor a frame count"}},
+        {"escape sequences stay text",
+         "1\n\x1b[2J\n1\n0\nred\n",
+         {"f:2:1: width must be a number above 0, not '\\x1b[2J'"}},
+    };
+    for (const auto& bad : cases) {
+        SCOPED_TRACE(bad.what);
+        std::istringstream file(bad.contents);
+        SpriteReport report;
+        EXPECT_EQ(readSpriteFile(file, report), nullptr);
+        std::vector<std::string> problems;
+        for (const SpriteProblem& problem : report.getProblems())
+            problems.push_back(describeProblem("f", problem));
+        EXPECT_EQ(problems, bad.problems);
+    }
+}
+
+TEST(SpriteReportTest, UnusedKeyLinesAreWarningsOnly) {
+    LogCapture log(1);
+    std::istringstream file(sectioned({"frames 1", "width 1", "colour red", "height 1"},
+                                      {"x", "end"}, {"version 1", "autor me"}));
+    SpriteReport report;
+    EXPECT_NE(readSpriteFile(file, report), nullptr);
+    EXPECT_FALSE(report.hasProblems());
+    ASSERT_EQ(report.getWarnings().size(), 2u);
+    EXPECT_EQ(describeProblem("f", report.getWarnings()[0]),
+              "f:4:1: unused header line 'colour red'");
+    EXPECT_EQ(describeProblem("f", report.getWarnings()[1]),
+              "f:13:1: unused footer line 'autor me'");
+}
+
+TEST(SpriteReportTest, KeepsAHundredProblemsAndCountsTheRest) {
+    LogCapture log(1);
+    std::string rows;
+    for (int i = 0; i < 150; i++)
+        rows += "xx\n";
+    std::istringstream file("150\n1\n1\n0\nred\n" + rows);
+    SpriteReport report;
+    EXPECT_EQ(readSpriteFile(file, report), nullptr);
+    EXPECT_EQ(report.getProblemCount(), 150);
+    EXPECT_EQ(report.getProblems().size(), static_cast<std::size_t>(MAX_REPORTED_PROBLEMS));
+    // The log holds the details of the problems kept (rows from line 6), not of the rest.
+    EXPECT_TRUE(log.contains("RM::loadSimpleSprite(): Error line 105!"));
+    EXPECT_FALSE(log.contains("RM::loadSimpleSprite(): Error line 106!"));
 }
 
 TEST(MatchLine, LastMatchingLineWinsAndAllAreTakenOut) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Replays Starfall's recorded play-through (tests/data/starfall-playthrough,
 # made by scripts/record-playthrough.sh) headless: every step must equal the
-# recording and the final score the one recorded. Then replays it against a
+# recording, the final score the one recorded, and standard output must be
+# the verdict's one line. Then replays it against a
 # wider enemy sprite: the replay must fail at the step the first wave
 # appeared and name the enemies' wider boxes.
 #
@@ -16,11 +17,12 @@ source tests/scripts/support/scratch.bash
 
 [ -x "$GAME" ] || fail "no game at $GAME (set ZV_BUILD_DIR)"
 
-# replay DIR NAME: replays the recording headless in DIR, the log and
-# standard error in WORK/NAME.log and NAME.err; answers the exit code.
+# replay DIR NAME: replays the recording headless in DIR, the log, standard
+# output and standard error in WORK/NAME.log, NAME.out and NAME.err;
+# answers the exit code.
 replay() {
   (cd "$1" && ZORVANE_CONFIG=/dev/null ZORVANE_LOG="$WORK/$2.log" \
-    "$GAME" --replay "$DATA.zvr" --headless 2>"$WORK/$2.err")
+    "$GAME" --replay "$DATA.zvr" --headless >"$WORK/$2.out" 2>"$WORK/$2.err")
 }
 
 echo "game_replay: the play-through replays"
@@ -28,6 +30,9 @@ replay "$PWD" replay || fail "the replay exited with $? ($(cat "$WORK/replay.err
 grep -q "All [0-9]* steps equal the recording" "$WORK/replay.log" || fail "no verdict in the log"
 score=$(grep -o 'view_string:Points,view_value:-\?[0-9]*' "$WORK/replay.log" | cut -d: -f3)
 [ "$score" = "$(cat "$DATA.score")" ] || fail "final score '$score', recorded $(cat "$DATA.score")"
+steps=$(grep -o "All [0-9]* steps" "$WORK/replay.log" | cut -d' ' -f2)
+[ "$(cat "$WORK/replay.out")" = "Replay: $steps steps compared, all equal to the recording." ] ||
+  fail "standard output is not the verdict: $(cat "$WORK/replay.out")"
 
 echo "game_replay: a wider enemy sprite differs where the first wave appears"
 # The wave appears in the step whose input holds the first press of P
@@ -35,8 +40,10 @@ echo "game_replay: a wider enemy sprite differs where the first wave appears"
 first_wave=$(python3 - "$DATA.zvr" <<'PY'
 import struct, sys
 data = open(sys.argv[1], "rb").read()
+(version,) = struct.unpack_from("<I", data, 8)
 at = 12
-for _ in range(3):  # engine version, game, settings
+# The engine version, the game, the settings and, from version 3, the session.
+for _ in range(3 if version < 3 else 4):
     (size,) = struct.unpack_from("<I", data, at)
     at += 4 + size
 at += 8  # seed, keyframe interval
@@ -70,4 +77,6 @@ grep -q "Step $first_wave differs from the recording." "$WORK/wide.log" ||
 grep -q "(Enemy): box-horizontal recorded 5, replayed 7" "$WORK/wide.log" ||
   fail "the enemies' boxes are not named"
 grep -q "Step $first_wave differs" "$WORK/wide.err" || fail "the difference is not on standard error"
+grep -Eq "^Replay: [0-9]+ steps compared, step $first_wave differs from the recording\.$" \
+  "$WORK/wide.out" || fail "standard output is not the verdict: $(cat "$WORK/wide.out")"
 echo "game_replay: passed"

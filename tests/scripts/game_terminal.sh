@@ -5,10 +5,18 @@
 # pressing D moves the hero, that a key reported by the kitty keyboard
 # protocol stays down until its release, that Q and Q quit with status 0 and
 # give the terminal back (normal screen without game text, cursor shown, the
-# shell echoes what is typed), that Ctrl-C does the same, that a too small
-# terminal gets its message and play resumes once it is large enough, that a
-# larger one centres the grid, and that without a terminal the game says so
-# and exits with code 1. Reads the screen by polling tmux with deadlines.
+# shell echoes what is typed), that Ctrl-C, Ctrl-\ (SIGQUIT) and a broken
+# pipe (SIGPIPE) do the same and finish a recording in progress, that an SSH
+# session that drops (its terminal hung up, SIGHUP) ends the game with its
+# log and recording finished, that a too small terminal gets its message and
+# play resumes once it is large enough, that a larger one centres the grid,
+# that a terminal that cannot draw (TERM=dumb) is refused with a line, and
+# that without a terminal the game says so and exits with code 1.
+#
+# The first game runs with no audio device: no screen captured while the
+# game draws may hold a line of the log or of a library, and the no-audio
+# line is shown once the terminal is given back. Reads the screen by polling
+# tmux with deadlines.
 #
 # Run from the project root. ZV_BUILD_DIR names the build directory
 # (default build). With ZV_TERM_KEEP=1 the work directory is kept.
@@ -52,10 +60,27 @@ fail() {
 
 step() { echo "game_terminal: $*"; }
 
-# What the pane shows now, also kept in the work directory.
+# What the pane shows now, also kept in the work directory; a screen taken
+# while the game held the alternate screen (before and after) is marked so.
 screen() {
   SCREEN_COUNT=$((SCREEN_COUNT + 1))
-  tm capture-pane -p -t "$PANE" | tee "$WORK/screen-$(printf '%03d' "$SCREEN_COUNT").txt"
+  local name before after
+  name="$WORK/screen-$(printf '%03d' "$SCREEN_COUNT")"
+  before=$(tm display -p -t "$PANE" '#{alternate_on}')
+  tm capture-pane -p -t "$PANE" >"$name.txt"
+  after=$(tm display -p -t "$PANE" '#{alternate_on}')
+  [ "$before$after" = 11 ] && mv "$name.txt" "$name-game.txt" && name="$name-game"
+  cat "$name.txt"
+}
+# The pane with wrapped lines joined, for long lines of the normal screen.
+joined() { tm capture-pane -p -J -t "$PANE"; }
+
+# A line of the log ("hh:mm:ss step ...") or of a library on the game's picture.
+LOG_TEXT='[0-9]{2}:[0-9]{2}:[0-9]{2} +[0-9]+ |Warning!|Error!|Note!|AL lib|SFML:|Output:'
+check_game_screens_clean() {
+  local found
+  found=$(grep -lE "$LOG_TEXT" "$WORK"/screen-*-game.txt || true)
+  [ -z "$found" ] || fail "log text on the game's picture in $found"
 }
 shows() { screen | grep -qF -- "$1"; }
 hides() { ! shows "$1"; }
@@ -73,15 +98,34 @@ wait_for() {
 
 keys() { tm send-keys -t "$PANE" "$@"; }
 
-# Starts the game from the shell.
+# Starts the game from the shell; arguments go before the command (a
+# variable) and after it (options).
 run_game() {
-  keys "clear; ZORVANE_CONFIG='$CONFIG' ZORVANE_LOG='$LOG' '$GAME' --terminal; echo \"exit=\$?\"" Enter
+  local before=${1:-} after=${2:-}
+  keys "clear; $before ZORVANE_CONFIG='$CONFIG' ZORVANE_LOG='$LOG' '$GAME' --terminal $after; echo \"exit=\$?\"" Enter
 }
 
 # Starts the game and waits for its start screen.
 start_game() {
-  run_game
+  run_game "$@"
   wait_for 20 shows "P  play" || fail "the start screen did not appear"
+}
+
+# The game's process, a child of the pane's shell.
+game_pid() { pgrep -P "$(tm display -p -t "${1:-$PANE}" '#{pane_pid}')" -x zorvane-game; }
+
+# The recording is whole: it replays to its end, every step equal.
+check_replays() {
+  ZORVANE_CONFIG="$CONFIG" ZORVANE_LOG="$WORK/replay.log" "$GAME" --replay "$1" --headless \
+    >/dev/null 2>&1 || fail "the recording $1 does not replay: $(tail -n 3 "$WORK/replay.log")"
+}
+
+# The log was closed by the normal shut-down, after the stop signal.
+check_log_finished() {
+  grep -q 'GameManager::run(): Note! Stop signal received. Setting game over.' "$LOG" ||
+    fail "the log does not say a stop signal ended the game"
+  tail -n 1 "$LOG" | grep -q -- '\*\* Game engine stopped \*\*' ||
+    fail "the log does not end with its closing lines"
 }
 
 # Waits for the game to end and checks its status and the terminal.
@@ -120,8 +164,16 @@ tm -f /dev/null new-session -d -s "$PANE" -c "$(pwd)" -x 80 -y 24 \
 tm set -g status off
 wait_for 5 shows '$' || fail "no shell prompt"
 
-step "the splash screen, the start screen, then P starts a game"
-run_game
+# An SSH session that drops: a pane of its own, whose interactive shell
+# passes the hang-up on to the game a second time. Started now, it plays on
+# while the main pane is tried, and is hung up near the end.
+HANG_UP="$WORK/hang-up"
+tm new-session -d -s hang-up -c "$(pwd)" -x 80 -y 24 \
+  "env -i HOME='$WORK' HISTFILE=/dev/null PATH='$PATH' TERM=tmux-256color ALSOFT_DRIVERS=null PS1='$ ' bash --norc --noprofile -i"
+tm send-keys -t hang-up "ZORVANE_CONFIG='$CONFIG' ZORVANE_LOG='$HANG_UP.log' '$GAME' --terminal --record '$HANG_UP.zvr'" Enter
+
+step "with no audio device: the splash screen, the start screen, then P starts a game"
+run_game ALSOFT_DRIVERS=no-such-driver
 wait_for 10 shows "/ /__" || fail "the splash screen did not appear"
 wait_for 20 shows "P  play" || fail "the start screen did not appear"
 keys p
@@ -157,13 +209,26 @@ wait_for 30 shows "P  play" || fail "the start screen did not come back after Q"
 keys q
 check_ended_and_restored
 
+step "no log text was on the game's picture; the no-audio line follows the game"
+ls "$WORK"/screen-*-game.txt >/dev/null 2>&1 || fail "no screen was captured during the game"
+check_game_screens_clean
+joined | grep -qF "soundIsOn(): Warning! no audio device: sound is off" ||
+  fail "the no-audio line is not shown after the game"
+
 step "Ctrl-C ends the game and restores the terminal"
 start_game
 keys C-c
 check_ended_and_restored
 
+step "a broken pipe (SIGPIPE) ends the game, restores the terminal and finishes the recording"
+start_game "" "--record '$WORK/pipe.zvr'"
+kill -PIPE "$(game_pid)"
+check_ended_and_restored
+check_log_finished
+check_replays "$WORK/pipe.zvr"
+
 step "a terminal too small gets a message; play resumes when it fits"
-start_game
+start_game "" "--record '$WORK/quit.zvr'"
 keys p
 wait_for 20 shows "Points" || fail "no game after P"
 tm resize-window -t "$PANE" -x 60 -y 20
@@ -176,8 +241,32 @@ step "a 100 x 30 terminal centres the grid"
 tm resize-window -t "$PANE" -x 100 -y 30
 centred() { [ "$(points_place)" = "$((row + 3)) $((column + 10))" ]; }
 wait_for 10 centred || fail "the score at $(points_place), not 3 rows and 10 columns from $row $column"
-keys C-c
+
+step "Ctrl-\\ (SIGQUIT) ends the game, restores the terminal and finishes the recording"
+keys 'C-\'
 check_ended_and_restored
+check_log_finished
+check_replays "$WORK/quit.zvr"
+check_game_screens_clean
+
+step "a terminal that cannot draw is refused with a line, and nothing drawn"
+keys "clear; TERM=dumb ZORVANE_CONFIG='$CONFIG' ZORVANE_LOG='$WORK/dumb.log' '$GAME' --terminal; echo \"exit=\$?\"" Enter
+wait_for 15 shows "exit=" || fail "the game did not end in a dumb terminal"
+shows "exit=1" || fail "the game did not end with status 1 in a dumb terminal"
+joined | grep -qF "The game cannot draw in this terminal (TERM=dumb)" ||
+  fail "no line says why the dumb terminal is refused"
+[ "$(tm display -p -t "$PANE" '#{alternate_on} #{cursor_flag}')" = "0 1" ] ||
+  fail "the dumb terminal was taken over"
+
+step "an SSH session that drops ends its game with the log and the recording finished"
+on_start_screen() { tm capture-pane -p -t hang-up | grep -qF "P  play"; }
+wait_for 20 on_start_screen || fail "the game to hang up shows no start screen"
+hung_up=$(game_pid hang-up) || fail "no game to hang up"
+tm kill-session -t hang-up
+gone() { ! kill -0 "$hung_up" 2>/dev/null; }
+wait_for 15 gone || fail "the game still runs 15 s after its terminal hung up"
+LOG="$HANG_UP.log" check_log_finished
+check_replays "$HANG_UP.zvr"
 
 if grep -q 'Error!' "$LOG"; then
   grep 'Error!' "$LOG" >&2

@@ -2,7 +2,8 @@
 # The engine installed into a temporary prefix, used through pkg-config: the
 # starter's source compiled and linked by hand with the flags of zorvane.pc
 # (the private ones too, for the static library), the font copied from
-# where the fontfile variable says, and run headless.
+# where the fontfile variable says, and run headless; the co-op example
+# too.
 set -euo pipefail
 source "$(dirname "$0")/support/installed.bash"
 
@@ -32,4 +33,11 @@ font=$(pkg-config --variable=fontfile zorvane)
 cp "$font" "$dir/zv-font.ttf"
 
 run_starter "$dir"
+
+copy_coop
+step "compiling the co-op example with the same flags"
+# shellcheck disable=SC2086
+c++ -std=c++17 -I"$WORK/coop" -o "$WORK/coop/coop" "$WORK/coop/examples/coop.cpp" $flags \
+  >"$WORK/coop-build.txt" 2>&1 || fail "compiling the co-op example failed: $(cat "$WORK/coop-build.txt")"
+run_coop "$WORK/coop/coop"
 step "passed"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The real game stopped from outside on a virtual X server: Ctrl-C (SIGINT)
-# during the splash screen and SIGTERM on the start screen end it through
-# the normal shut-down, with exit code 0 and a log that ends with its closing
-# lines. A SIGKILL cannot be caught, but the log keeps every line written
-# before it.
+# during the splash screen and SIGTERM, SIGQUIT, SIGHUP and SIGPIPE on the
+# start screen end it through the normal shut-down, with exit code 0 and a
+# log that ends with its closing lines. A SIGKILL cannot be caught, but the
+# log keeps every line written before it.
 #
 # Run from the project root. ZV_BUILD_DIR names the build directory.
 set -euo pipefail
@@ -74,12 +74,14 @@ kill -INT "$PID"
 wait_for_end SIGINT
 expect_clean_end "SIGINT during the splash"
 
-start_game
-timeout 10 xdotool windowfocus --sync "$WINDOW" key space || fail "cannot skip the splash"
-sleep 1
-kill -TERM "$PID"
-wait_for_end SIGTERM
-expect_clean_end "SIGTERM on the start screen"
+for signal in TERM QUIT HUP PIPE; do
+  start_game
+  timeout 10 xdotool windowfocus --sync "$WINDOW" key space || fail "cannot skip the splash"
+  sleep 1
+  kill -"$signal" "$PID"
+  wait_for_end "SIG$signal"
+  expect_clean_end "SIG$signal on the start screen"
+done
 
 start_game
 kill -KILL "$PID"

@@ -501,6 +501,104 @@ TEST_F(ConfigTest, WarningsBeforeTheLogOpensAreKeptForIt) {
               }));
 }
 
+// The settings a game makes in code, good and bad values: a bad one gets the
+// warning the same value in the file gets, and the setting keeps its value.
+TEST_F(ConfigTest, TypedSettingsAreCheckedAsTheFilesValues) {
+    struct Case {
+        const char* name;
+        int (*set)(Config&);
+        const char* file_text; // the same value in the file, or null
+        int result;
+        const char* warning;
+    };
+    using zv::Display;
+    const Case cases[] = {
+        {"frame time 16", [](Config& c) { return c.setFrameTime(16); }, "frame_time:16,", 0,
+         nullptr},
+        {"frame time 0", [](Config& c) { return c.setFrameTime(0); }, "frame_time:0,", 0, nullptr},
+        {"frame time at the most", [](Config& c) { return c.setFrameTime(zv::MAX_FRAME_TIME); },
+         "frame_time:10000,", 0, nullptr},
+        {"frame time -1", [](Config& c) { return c.setFrameTime(-1); }, "frame_time:-1,", -1,
+         "loadConfig(): Warning! frame_time must be 0 to 10000, keeping 33"},
+        {"frame time past the most", [](Config& c) { return c.setFrameTime(10001); },
+         "frame_time:10001,", -1,
+         "loadConfig(): Warning! frame_time must be 0 to 10000, keeping 33"},
+        {"terminal", [](Config& c) { return c.setDisplay(Display::TERMINAL); }, "display:terminal,",
+         0, nullptr},
+        {"window", [](Config& c) { return c.setDisplay(Display::WINDOW); }, "display:window,", 0,
+         nullptr},
+        {"headless", [](Config& c) { return c.setDisplay(Display::HEADLESS); }, "headless:true,", 0,
+         nullptr},
+        {"no display of the three", [](Config& c) { return c.setDisplay(static_cast<Display>(7)); },
+         "display:7,", -1,
+         "loadConfig(): Warning! display must be window or terminal, keeping window"},
+        {"networking on", [](Config& c) { return c.setNetworking(true); }, "networking:true,", 0,
+         nullptr},
+        {"title", [](Config& c) { return c.setWindowTitle("Star"); }, "window_title:Star,", 0,
+         nullptr},
+        {"empty title", [](Config& c) { return c.setWindowTitle(""); }, "window_title:,", 0,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        config.reset();
+        LogCapture file_log;
+        config.loadConfig(std::string("random_seed:0,") + c.file_text);
+        const std::vector<std::string> from_file = file_log.messages();
+        const int frame_time = config.getFrameTime();
+        const zv::Display display = config.getDisplay();
+        const bool networking = config.getNetworking();
+        const std::string title = config.getWindowTitle();
+
+        config.reset();
+        LogCapture log;
+        EXPECT_EQ(c.set(config), c.result);
+        EXPECT_EQ(log.messages(),
+                  c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{});
+        EXPECT_EQ(log.messages(), from_file);
+        EXPECT_EQ(config.getFrameTime(), frame_time);
+        EXPECT_EQ(config.getDisplay(), display);
+        EXPECT_EQ(config.getNetworking(), networking);
+        EXPECT_EQ(config.getWindowTitle(), title);
+    }
+}
+
+TEST_F(ConfigTest, TypedSettingsOutliveLoadingAndWinOverTheFile) {
+    config.setFrameTime(16);
+    config.setDisplay(zv::Display::TERMINAL);
+    config.setNetworking(true);
+    config.setWindowTitle("Star Miner, the game"); // blanks and a comma
+    loadFile("frame_time:50,\ndisplay:window,\nnetworking:false,\nwindow_title:Other,\n"
+             "random_seed:9,\n");
+    EXPECT_EQ(config.getFrameTime(), 16);
+    EXPECT_EQ(config.getDisplay(), zv::Display::TERMINAL);
+    EXPECT_TRUE(config.getTerminal());
+    EXPECT_TRUE(config.getNetworking());
+    EXPECT_EQ(config.getWindowTitle(), "Star Miner, the game");
+    EXPECT_EQ(config.getRandomSeed(), 9);
+
+    // A later setter wins over an earlier one; a refused one changes nothing.
+    config.setDisplay(zv::Display::HEADLESS);
+    EXPECT_EQ(config.setFrameTime(-5), -1);
+    config.loadConfig("frame_time:50,");
+    EXPECT_EQ(config.getDisplay(), zv::Display::HEADLESS);
+    EXPECT_EQ(config.getFrameTime(), 16);
+    config.setDisplay(zv::Display::WINDOW);
+    config.loadConfig("headless:true,");
+    EXPECT_EQ(config.getDisplay(), zv::Display::WINDOW);
+}
+
+// Options (the game's --terminal) and a replay's recorded settings come
+// through the command line: they win over what the game set in code.
+TEST_F(ConfigTest, CommandLineSettingsWinOverTypedSettings) {
+    config.setFrameTime(16);
+    config.setDisplay(zv::Display::WINDOW);
+    config.setCommandLineSettings("frame_time:0,headless:true,");
+    config.loadConfig("frame_time:50,");
+    EXPECT_EQ(config.getFrameTime(), 0);
+    EXPECT_EQ(config.getDisplay(), zv::Display::HEADLESS);
+}
+
 TEST_F(ConfigTest, PrintConfigWritesTheSettingsAtLevel1) {
     config.loadConfig("window_style:fullscreen,window_background_color:cyan,frame_time:16,"
                       "window_title:Hi,show_mouse:true,random_seed:-1,");

@@ -22,6 +22,7 @@
 #include "support/LogCapture.h"
 
 // Last: Xlib defines macros (None, Bool, Status) that SFML's headers use as names.
+// Its Display is ::Display here: zv::Display names where the engine draws.
 #include <X11/Xlib.h>
 
 namespace zv {
@@ -50,7 +51,7 @@ unsigned long findWindow(const std::string& title) {
 // windowclose destroys the window instead). Closing the connection waits
 // until the server has handled the request.
 bool requestClose(unsigned long window) {
-    Display* x = XOpenDisplay(nullptr);
+    ::Display* x = XOpenDisplay(nullptr);
     if (!x) return false;
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -82,7 +83,7 @@ class OtherWindow {
     OtherWindow(const OtherWindow&) = delete;
     OtherWindow& operator=(const OtherWindow&) = delete;
 
-    Display* x;
+    ::Display* x;
     ::Window id = 0;
 };
 
@@ -120,6 +121,18 @@ class InputWindowTest : public ::testing::Test {
             platform::sleepMilliseconds(10);
         }
         return false;
+    }
+
+    // Gives the focus to the other window and runs frames until this one
+    // has heard that it lost it: from then on nothing is reported.
+    bool giveFocusTo(const OtherWindow& other) {
+        if (other.id == 0 || xdotool("windowfocus --sync " + std::to_string(other.id)) != 0)
+            return false;
+        return runFramesUntil([&] {
+            probe->clear();
+            input.getInput();
+            return probe->keys.empty() && probe->mice.empty();
+        });
     }
 
     // The actions the probe has seen for one key, in order.
@@ -199,14 +212,7 @@ TEST_F(InputWindowTest, FocusLost_HeldKeysAndButtonsAreNotReportedUntilItComesBa
         runFramesUntil([&] { return seen(Keyboard::D, KEY_HELD) && seen(PRESSED, Mouse::LEFT); }));
 
     OtherWindow other;
-    ASSERT_NE(other.id, 0u);
-    ASSERT_EQ(xdotool("windowfocus --sync " + std::to_string(other.id)), 0);
-    // Frames until the window has heard that it lost the focus; from then on nothing.
-    ASSERT_TRUE(runFramesUntil([&] {
-        probe->clear();
-        input.getInput();
-        return probe->keys.empty() && probe->mice.empty();
-    }));
+    ASSERT_TRUE(giveFocusTo(other));
     for (int frame = 0; frame < 10; frame++) {
         probe->clear();
         input.getInput();
@@ -270,6 +276,48 @@ TEST_F(InputWindowTest, MouseButtons_ClickedOnceThenPressedEachFrameAtTheCell) {
     probe->clear();
     input.getInput();
     EXPECT_TRUE(probe->mice.empty());
+}
+
+// What is down, asked between frames, says what the frame's events said.
+TEST_F(InputWindowTest, KeyState_FollowsTheWindowsEvents) {
+    const std::string id = std::to_string(window);
+    // Pixel (256, 320) is cell (20, 10) with the default grid.
+    ASSERT_EQ(xdotool("mousemove --sync --window " + id + " 256 320"), 0);
+    ASSERT_TRUE(runFramesUntil([&] { return seen(MOVED, Mouse::UNDEFINED_MOUSE_BUTTON); }));
+    EXPECT_EQ(input.getMousePosition(), Vector(20, 10));
+    EXPECT_FALSE(input.isKeyDown(Keyboard::D));
+    EXPECT_FALSE(input.isButtonDown(Mouse::LEFT));
+
+    ASSERT_EQ(xdotool("keydown d mousedown 1"), 0);
+    ASSERT_TRUE(
+        runFramesUntil([&] { return seen(Keyboard::D, KEY_HELD) && seen(PRESSED, Mouse::LEFT); }));
+    for (int frame = 0; frame < 5; frame++) {
+        probe->clear();
+        input.getInput();
+        ASSERT_TRUE(seen(Keyboard::D, KEY_HELD));
+        EXPECT_TRUE(input.isKeyDown(Keyboard::D)) << "frame " << frame;
+        EXPECT_TRUE(input.isButtonDown(Mouse::LEFT)) << "frame " << frame;
+        EXPECT_FALSE(input.isKeyDown(Keyboard::A));
+        EXPECT_FALSE(input.isButtonDown(Mouse::RIGHT));
+    }
+
+    // Another window takes the focus: the held ones are no longer reported,
+    // and no longer down, though no release came.
+    OtherWindow other;
+    ASSERT_TRUE(giveFocusTo(other));
+    EXPECT_FALSE(input.isKeyDown(Keyboard::D));
+    EXPECT_FALSE(input.isButtonDown(Mouse::LEFT));
+
+    ASSERT_EQ(xdotool("windowfocus --sync " + id), 0);
+    ASSERT_TRUE(runFramesUntil([&] { return seen(Keyboard::D, KEY_HELD); }));
+    EXPECT_TRUE(input.isKeyDown(Keyboard::D));
+    ASSERT_EQ(xdotool("keyup d mouseup 1"), 0);
+    ASSERT_TRUE(runFramesUntil([&] { return seen(Keyboard::D, KEY_RELEASED); }));
+    EXPECT_FALSE(input.isKeyDown(Keyboard::D));
+    probe->clear();
+    input.getInput();
+    EXPECT_TRUE(probe->mice.empty());
+    EXPECT_FALSE(input.isButtonDown(Mouse::LEFT));
 }
 
 TEST_F(InputWindowTest, WindowClose_SetsGameOverAndLeavesLaterInputPending) {
