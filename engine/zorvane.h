@@ -38,6 +38,7 @@
 #include "engine/text/KeyValueList.h"
 #include "engine/text/attributeText.h"
 #include "engine/text/cellWidth.h"
+#include "engine/text/codePage437.h"
 #include "engine/text/match.h"
 #include "engine/text/toString.h"
 #include "engine/text/utf8.h"

@@ -25,6 +25,9 @@ class Frame {
     int getWidth() const { return width; }
     int getHeight() const { return height; }
     const std::string& getString() const { return frame_str; }
+    /// The UTF-8 text of one row (from 0), as laid out in cells: a combining
+    /// mark stays with the character before it. Empty beyond the last row.
+    std::string getRow(int row) const;
 
     /// Draws every character but the transparent one (0: none is) in color.
     /// Returns -1 at the first character the display fails to draw.

@@ -48,14 +48,6 @@ bool isControl(unsigned char ch) {
     return (ch < 0x20 && ch != '\t') || ch == 0x7f;
 }
 
-// Characters a terminal would obey rather than show: the C1 controls (U+009B
-// starts an escape sequence in some), and the marks that reorder text from
-// right to left, which could make a line read other than it was written.
-bool isHiddenControl(char32_t code) {
-    return (code >= 0x80 && code <= 0x9f) || (code >= 0x202a && code <= 0x202e) ||
-           (code >= 0x2066 && code <= 0x2069);
-}
-
 // The character at the start of text: the bytes it takes, and whether they
 // are written as "\xNN" each (a control character, a character not to be
 // shown, or bytes that are not UTF-8).
@@ -68,7 +60,7 @@ Piece pieceAt(std::string_view text) {
     const auto first = static_cast<unsigned char>(text[0]);
     if (first < 0x80) return {1, isControl(first)};
     const Utf8Char read = readUtf8(text);
-    return {read.length, read.fault != Utf8Fault::NONE || isHiddenControl(read.code)};
+    return {read.length, read.fault != Utf8Fault::NONE || !isSafeToShow(read.code)};
 }
 
 // Appends the message with its control characters and whatever is not UTF-8

@@ -121,6 +121,12 @@ const char* describeUtf8Fault(Utf8Fault fault) {
     return "a broken UTF-8 sequence";
 }
 
+bool isSafeToShow(char32_t code) {
+    const bool control = code < 0x20 || (code >= 0x7F && code <= 0x9F);
+    const bool turning = (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+    return !control && !turning;
+}
+
 std::string codePointName(char32_t code) {
     char name[16];
     std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));

@@ -58,6 +58,13 @@ std::size_t firstUtf8Fault(std::string_view text);
 /// UTF-8 form", "a UTF-16 surrogate", "a code point beyond U+10FFFF".
 const char* describeUtf8Fault(Utf8Fault fault);
 
+/// Whether a character may be shown as it is in text meant for a person (a
+/// log line, a message on a terminal): not a control character (C0, DEL or
+/// C1: some terminals take U+009B for an escape), nor one of the marks that
+/// turn text right to left, which could make a line read otherwise than it
+/// was written. Text shows the others escaped.
+bool isSafeToShow(char32_t code);
+
 /// A code point as Unicode writes it: "U+00E9", "U+1F600".
 std::string codePointName(char32_t code);
 

@@ -107,6 +107,18 @@ TEST(Frame, Utf8TextIsLaidOutInCells) {
         EXPECT_EQ(cellsOf(c.frame, Vector(1, 0.5f), 0), c.cells) << c.what;
 }
 
+TEST(Frame, RowsAreTheTextOfTheirCells) {
+    const Frame frame(3, 2, "漢ae\xcc\x81xy");
+    EXPECT_EQ(frame.getRow(0), "漢a");
+    EXPECT_EQ(frame.getRow(1), "e\xcc\x81xy"); // the mark stays with its letter
+    EXPECT_EQ(frame.getRow(2), "");
+    // A wide character with one cell left ends its row.
+    const Frame straddled(3, 2, "ab漢cd");
+    EXPECT_EQ(straddled.getRow(0), "ab漢");
+    EXPECT_EQ(straddled.getRow(1), "cd");
+    EXPECT_EQ(Frame().getRow(0), "");
+}
+
 TEST(Frame, TransparencyIsACodePoint) {
     const Frame frame(3, 1, "a·b");
     EXPECT_EQ(cellsOf(frame, Vector(1, 0), U'·'), (std::vector<Cell>{{0, 0, U'a'}, {2, 0, U'b'}}));
