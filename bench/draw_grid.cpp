@@ -89,6 +89,20 @@ struct Geometry {
     }
 };
 
+// Milliseconds per frame over one round: wall time, and the CPU time of
+// the whole process (the renderer's threads included). On a busy machine
+// the CPU time is the steadier of the two; neither counts the X server.
+struct Timing {
+    double wall_ms;
+    double cpu_ms;
+};
+
+double cpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 // A way of drawing a screen into the window, without showing it.
 class Side {
   public:
@@ -105,16 +119,21 @@ class EngineSide : public Side {
         zv::DisplayManager& display = zv::DisplayManager::getInstance();
         display.setBatched(batched);
         const long before = allocations;
+        const double start = cpuMilliseconds();
         for (const Cell& cell : screen)
             display.drawCh(zv::Vector(cell.x, cell.y), cell.code, cell.color);
+        calls_ms += cpuMilliseconds() - start;
         drawing_allocations += allocations - before;
         // The batch reaches the window at the swap: send it now, so the
         // picture can be read before the swap.
         display.setBatched(batched);
     }
 
-    // What the character drawing itself allocated, frames added up.
+    // What the character drawing itself allocated, and the time its calls
+    // took (the engine's own work: the renderer's comes at the draw call),
+    // frames added up.
     long drawing_allocations = 0;
+    double calls_ms = 0;
 
   private:
     bool batched;
@@ -200,20 +219,6 @@ class ArraySide : public Side {
     const Geometry& geometry;
     sf::VertexArray vertices;
 };
-
-// Milliseconds per frame over one round: wall time, and the CPU time of
-// the whole process (the renderer's threads included). On a busy machine
-// the CPU time is the steadier of the two; neither counts the X server.
-struct Timing {
-    double wall_ms;
-    double cpu_ms;
-};
-
-double cpuMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
 
 // One frame: draw, then show and clear as the engine's swap does.
 void frame(Side& side, const Screen& screen) {
@@ -313,16 +318,25 @@ void runScreen(const char* screen_name, EngineSide& engine, std::vector<Side*>& 
 // alternating rounds: what Unicode costs once warm.
 void compareScreens(EngineSide& engine, const Screen& ascii, const Screen& unicode) {
     std::vector<double> ascii_cpu, unicode_cpu, ratio;
+    double ascii_calls = 0, unicode_calls = 0;
     for (int round = 0; round < ROUNDS; round++) {
+        double calls = engine.calls_ms;
         const double a = timeRound(engine, ascii).cpu_ms;
+        ascii_calls += engine.calls_ms - calls;
+        calls = engine.calls_ms;
         const double u = timeRound(engine, unicode).cpu_ms;
+        unicode_calls += engine.calls_ms - calls;
         ascii_cpu.push_back(a);
         unicode_cpu.push_back(u);
         ratio.push_back(u / a);
     }
+    const double frames = ROUNDS * FRAMES_PER_ROUND;
     std::printf("engine, full screen: ASCII cpu %6.2f, mixed Unicode cpu %6.2f ms/frame, "
                 "Unicode / ASCII %5.2f (median of rounds)\n",
                 median(ascii_cpu), median(unicode_cpu), median(ratio));
+    std::printf("  of which the drawing calls, the engine's own work: ASCII %5.3f, mixed Unicode "
+                "%5.3f ms/frame\n",
+                ascii_calls / frames, unicode_calls / frames);
 }
 
 } // namespace

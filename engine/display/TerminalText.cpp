@@ -50,6 +50,7 @@ constexpr LookAlikes LOOK_ALIKES[] = {
     {0x25C4, 0x25C4, "<"},
     {0x25CB, 0x25CB, "o"},
     {0x25CF, 0x25CF, "*"},
+    {0x2605, 0x2606, "*"},
     {0x263A, 0x263B, "@"},
     // The card suits by their initials: spade, heart, diamond, club.
     {0x2660, 0x2667, "SHDCSHDC"},
