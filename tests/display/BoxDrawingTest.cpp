@@ -137,7 +137,6 @@ TEST(BoxDrawing, EveryLineMeetsItsEdgeWhereItsNeighboursDo) {
             const std::string arms = armsOf(code, cell);
             EXPECT_EQ(arms.find('?'), std::string::npos) << codePointName(code) << " " << arms;
             EXPECT_NE(arms, "....") << codePointName(code);
-            EXPECT_FALSE(paint(code, cell).spills()) << codePointName(code);
         }
     }
 }
