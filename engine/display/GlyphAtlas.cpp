@@ -23,7 +23,7 @@ void GlyphAtlas::open(std::unique_ptr<GlyphSource> new_source, int line_width) {
     line = line_width;
     glyphs.assign(1, CellGlyph());
     pages.clear();
-    pages.resize(MAX_CODE / PAGE_SIZE + 1);
+    pages.resize(MAX_CODE_POINT / PAGE_SIZE + 1);
     missing_warnings = 0;
     for (auto& cells : shared_glyphs)
         for (std::uint32_t& index : cells)

@@ -17,6 +17,7 @@
 
 #include "engine/display/BoxDrawing.h"
 #include "engine/display/GlyphSource.h"
+#include "engine/text/utf8.h"
 
 namespace zv {
 
@@ -30,7 +31,7 @@ class GlyphAtlas {
 
     /// How code is drawn. Beyond U+10FFFF and surrogates count as U+FFFD.
     const CellGlyph& find(char32_t code) {
-        if (code > MAX_CODE || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
+        if (!isCodePoint(code)) code = REPLACEMENT_CHARACTER;
         const Page* page = pages[code / PAGE_SIZE].get();
         const std::uint32_t index = page ? (*page)[code % PAGE_SIZE] : 0;
         return glyphs[index != 0 ? index : add(code)];
@@ -45,7 +46,6 @@ class GlyphAtlas {
     sf::Vector2f getFillTexel() const { return source->getFillTexel(); }
 
   private:
-    static constexpr char32_t MAX_CODE = 0x10FFFF;
     static constexpr std::size_t PAGE_SIZE = 256;
     // Index into glyphs for each code point of a page; 0: not worked out yet.
     using Page = std::array<std::uint32_t, PAGE_SIZE>;

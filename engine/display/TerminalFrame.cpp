@@ -63,7 +63,7 @@ void TerminalFrame::setUtf8(bool new_utf8) {
 void TerminalFrame::put(int column, int row, char32_t code, sf::Color color) {
     if (column < 0 || column >= columns || row < 0 || row >= rows) return;
     // No code point: it must not pass for the right half of a wide one.
-    if (code > MAX_CODE_POINT || (code >= 0xD800 && code <= 0xDFFF)) code = REPLACEMENT_CHARACTER;
+    if (!isCodePoint(code)) code = REPLACEMENT_CHARACTER;
     int cells = cellWidth(code);
     if (cells == 0) return;
     if (cells == 2 && column + 1 == columns) {

@@ -67,7 +67,7 @@ Utf8Char readUtf8(std::string_view text) {
 }
 
 void appendUtf8(std::string& out, char32_t code) {
-    if ((code >= 0xD800 && code <= 0xDFFF) || code > MAX_CODE_POINT) code = REPLACEMENT_CHARACTER;
+    if (!isCodePoint(code)) code = REPLACEMENT_CHARACTER;
     if (code < 0x80) {
         out += static_cast<char>(code);
         return;

@@ -34,6 +34,12 @@ struct Utf8Char {
     Utf8Fault fault;
 };
 
+/// Whether a value is a character UTF-8 can hold: at most U+10FFFF, and no
+/// UTF-16 surrogate.
+constexpr bool isCodePoint(char32_t code) {
+    return code <= MAX_CODE_POINT && !(code >= 0xD800 && code <= 0xDFFF);
+}
+
 /// Reads the character at the start of text, which must not be empty.
 Utf8Char readUtf8(std::string_view text);
 
