@@ -32,7 +32,7 @@ if(BUILD_SHARED_LIBS)
                                                    $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/generated>)
   target_link_libraries(zorvane_shared PUBLIC sfml-graphics sfml-window sfml-audio sfml-system
                                        PRIVATE X11::X11 OpenAL::OpenAL ZLIB::ZLIB
-                                               Freetype::Freetype)
+                                               Freetype::Freetype PNG::PNG)
   set_target_properties(zorvane_shared PROPERTIES
     OUTPUT_NAME zorvane
     VERSION ${PROJECT_VERSION}

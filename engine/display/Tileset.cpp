@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <png.h>
+
 #include "engine/text/codePage437.h"
 
 namespace zv {
@@ -18,6 +20,25 @@ constexpr std::size_t PNG_SIZE_END = 24;
 std::uint32_t bigEndian(const unsigned char* bytes) {
     return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
            static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
+}
+
+// The image through libpng, whatever the file's colour type and depth, as
+// 8-bit RGBA. SFML's own reader can spin for ever on a damaged file; libpng
+// never reads more than the size the header gives, checked before.
+bool decodePng(const void* data, std::size_t size, std::uint32_t width, std::uint32_t height,
+               sf::Image& image) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, data, size)) return false;
+    if (png.width != width || png.height != height) {
+        png_image_free(&png);
+        return false;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    std::vector<sf::Uint8> pixels(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) return false;
+    image.create(width, height, pixels.data());
+    return true;
 }
 
 std::string sizeText(unsigned int width, unsigned int height) {
@@ -53,8 +74,7 @@ std::string Tileset::loadFromMemory(const void* data, std::size_t size) {
     if (width == 0 || height == 0 || width % TILESET_TILES != 0 || height % TILESET_TILES != 0)
         return "is " + sizeText(width, height) +
                ": a tileset is a grid of 16 x 16 tiles, so both sides must be multiples of 16";
-    if (!image.loadFromMemory(data, size) || image.getSize() != sf::Vector2u(width, height))
-        return "is a damaged PNG image";
+    if (!decodePng(data, size, width, height, image)) return "is a damaged PNG image";
     tile_size = sf::Vector2u(width / TILESET_TILES, height / TILESET_TILES);
     makeWhite();
     return "";

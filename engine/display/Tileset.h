@@ -6,7 +6,8 @@
 /// dark or on transparent pixels: reading makes every pixel white, opaque as
 /// it was bright (and as it was opaque), so that the colour of a cell paints
 /// its glyph; the classic key colour, pure magenta, is transparent. Only the
-/// image is kept, in memory: a window makes its texture.
+/// image is kept, in memory: a window makes its texture. PNG is read through
+/// libpng.
 
 #include <cstddef>
 #include <string>

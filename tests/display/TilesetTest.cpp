@@ -24,6 +24,14 @@ std::string pngHeader(std::uint32_t width, std::uint32_t height) {
     return bytes + std::string("\x08\x06\0\0\0", 5);
 }
 
+// A 16 x 32 grey image of 1 bit whose pixel data, a zlib stream, is damaged.
+const std::string DAMAGED_STREAM("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52"
+                                 "\x00\x00\x00\x10\x00\x00\x00\x20\x01\x00\x00\x00\x00\x33\xf2\xc5"
+                                 "\x61\x00\x00\x00\x0f\x49\x44\x41\x54\x08\xd7\x25\x60\xc0\x01\x12"
+                                 "\x18\xa8\x02\x00\x12\x20\x00\x41\xfa\x72\xe5\x4d\x00\x00\x00\x00"
+                                 "\x49\x45\x4e\x44\xae",
+                                 69);
+
 TEST(Tileset, RefusesWhatIsNoTilesetAndSaysWhy) {
     const struct {
         const char* what;
@@ -44,6 +52,8 @@ TEST(Tileset, RefusesWhatIsNoTilesetAndSaysWhy) {
         {"huge", pngHeader(0xffffffff, 16),
          "is 4294967295 x 16 pixels, more than 2048 x 2048 pixels"},
         {"a header and no image", pngHeader(128, 128), "is a damaged PNG image"},
+        // A broken stream of pixels that SFML's own reader never finishes.
+        {"a damaged stream of pixels", DAMAGED_STREAM, "is a damaged PNG image"},
     };
     for (const auto& c : cases) {
         Tileset tileset;
