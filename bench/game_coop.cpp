@@ -25,10 +25,10 @@
 
 #include "engine/core/EventStep.h"
 #include "engine/core/GameManager.h"
-#include "engine/core/Platform.h"
+#include "engine/core/detail/Platform.h"
 #include "engine/net/NetworkManager.h"
-#include "engine/net/ReplicationClient.h"
-#include "engine/net/ReplicationHost.h"
+#include "engine/replication/ReplicationClient.h"
+#include "engine/replication/ReplicationHost.h"
 #include "engine/world/WorldManager.h"
 #include "game/GameStart.h"
 #include "game/Hero.h"

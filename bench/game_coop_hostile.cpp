@@ -35,8 +35,8 @@
 
 #include "engine/core/EventStep.h"
 #include "engine/core/GameManager.h"
-#include "engine/core/Platform.h"
-#include "engine/net/ReplicationClient.h"
+#include "engine/core/detail/Platform.h"
+#include "engine/replication/ReplicationClient.h"
 #include "engine/world/WorldManager.h"
 #include "game/GameStart.h"
 #include "game/loadResources.h"

@@ -40,7 +40,7 @@ class RestlessHands {
   public:
     explicit RestlessHands(int new_budget) : budget(new_budget) {}
 
-    void operator()(zv::InputManager& input) {
+    void operator()(zv::InputSink& input) {
         if (++steps >= budget) zv::GameManager::getInstance().setGameOver();
         if (generator() % 40 == 0) held = HELD_CHOICES[generator() % 3];
         if (held != zv::Keyboard::UNDEFINED_KEY) input.deliverKey(held, zv::KEY_HELD);
@@ -65,7 +65,7 @@ double playSession(int steps) {
     if (game_manager.startUp() != 0) std::abort();
     RestlessHands hands(steps);
     zv::InputManager::getInstance().setHeadlessReader(
-        [&hands](zv::InputManager& input) { hands(input); });
+        [&hands](zv::InputSink& input) { hands(input); });
     const auto start = std::chrono::steady_clock::now();
     zv::splash();
     loadResources();

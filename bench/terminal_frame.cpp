@@ -25,7 +25,7 @@
 
 #include "bench/grid_screens.h"
 #include "engine/display/Color.h"
-#include "engine/display/TerminalFrame.h"
+#include "engine/display/detail/TerminalFrame.h"
 #include "engine/text/utf8.h"
 
 namespace {

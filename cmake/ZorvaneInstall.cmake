@@ -40,10 +40,10 @@ if(BUILD_SHARED_LIBS)
   list(APPEND ZV_INSTALLED_LIBRARIES zorvane_shared)
 endif()
 
-# The public headers (and the internals some still include; see
-# cmake/ZorvaneHeaders.cmake) keep their engine/<subsystem>/ paths under
-# include/zorvane, so `#include "engine/world/Object.h"` reads the same in
-# and out of this tree.
+# The public headers (and the internals outside detail/ that some still
+# include; see cmake/ZorvaneHeaders.cmake) keep their engine/<subsystem>/
+# paths under include/zorvane, so `#include "engine/world/Object.h"` reads
+# the same in and out of this tree. Nothing under detail/ is installed.
 include(${PROJECT_SOURCE_DIR}/cmake/ZorvaneHeaders.cmake)
 foreach(header ${ZV_PUBLIC_HEADERS} ${ZV_INSTALLED_INTERNAL_HEADERS})
   get_filename_component(folder ${header} DIRECTORY)

@@ -7,7 +7,8 @@
 /// Every public class and function, by subsystem. The headers stay where
 /// they are, so a program may include only what it needs instead.
 
-// Core: managers and events, the game loop, geometry, randomness, the log.
+// Core: managers and events, the game loop, geometry, randomness, the log,
+// the state hash.
 #include "engine/core/Box.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Event.h"
@@ -20,6 +21,7 @@
 #include "engine/core/Manager.h"
 #include "engine/core/PlatformAddresses.h"
 #include "engine/core/Random.h"
+#include "engine/core/StateHash.h"
 #include "engine/core/Vector.h"
 #include "engine/core/Version.h"
 
@@ -50,12 +52,15 @@
 #include "engine/animation/Text.h"
 #include "engine/animation/ViewObject.h"
 
-// Drawing, input, sound.
+// Drawing, input and where it comes from, sound.
 #include "engine/display/Color.h"
 #include "engine/display/DisplayManager.h"
 #include "engine/display/EventKeyboard.h"
 #include "engine/display/EventMouse.h"
+#include "engine/display/HeadlessInput.h"
 #include "engine/display/InputManager.h"
+#include "engine/display/InputSink.h"
+#include "engine/display/InputSource.h"
 #include "engine/display/InputState.h"
 #include "engine/display/Music.h"
 #include "engine/display/Shape.h"
@@ -76,12 +81,13 @@
 #include "engine/paths/PathFind.h"
 #include "engine/paths/PathManager.h"
 
-// The network and a world mirrored over it.
+// The network, where it goes and what it tells, and a world mirrored over it.
 #include "engine/net/EventNetwork.h"
 #include "engine/net/NetworkManager.h"
-#include "engine/net/ReplicationClient.h"
-#include "engine/net/ReplicationHost.h"
+#include "engine/net/NetworkTap.h"
+#include "engine/net/NetworkTransport.h"
+#include "engine/replication/ReplicationClient.h"
+#include "engine/replication/ReplicationHost.h"
 
 // Recording and replaying.
 #include "engine/replay/Replay.h"
-#include "engine/replay/StateHash.h"

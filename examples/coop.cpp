@@ -277,7 +277,7 @@ class Joiner : public zv::Object {
 // A scripted partner holds D for a while once joined, as a player would.
 void scriptKeys(const Joiner* p_joiner) {
     zv::InputManager::getInstance().setHeadlessReader(
-        [p_joiner, joined_steps = 0](zv::InputManager& input) mutable {
+        [p_joiner, joined_steps = 0](zv::InputSink& input) mutable {
             if (p_joiner->getClient().getState() != zv::ReplicationClient::JOINED) return;
             const int step = joined_steps++;
             if (step == 0) input.deliverKey(zv::Keyboard::D, zv::KEY_PRESSED);

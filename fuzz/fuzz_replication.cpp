@@ -15,7 +15,7 @@
 #include "engine/core/LogManager.h"
 #include "engine/effects/Particle.h"
 #include "engine/effects/addParticles.h"
-#include "engine/net/ReplicationClient.h"
+#include "engine/replication/ReplicationClient.h"
 #include "engine/world/WorldManager.h"
 
 namespace {

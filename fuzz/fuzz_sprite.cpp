@@ -16,7 +16,7 @@
 
 #include "engine/core/LogManager.h"
 #include "engine/resources/ResourceManager.h"
-#include "engine/resources/SpriteFile.h"
+#include "engine/resources/detail/SpriteFile.h"
 #include "engine/text/cellWidth.h"
 #include "engine/text/utf8.h"
 

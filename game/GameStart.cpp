@@ -2,8 +2,8 @@
 
 #include "engine/core/GameManager.h"
 #include "engine/display/EventKeyboard.h"
-#include "engine/net/ReplicationClient.h"
-#include "engine/net/ReplicationHost.h"
+#include "engine/replication/ReplicationClient.h"
+#include "engine/replication/ReplicationHost.h"
 #include "engine/resources/ResourceManager.h"
 #include "game/Hero.h"
 #include "game/Points.h"

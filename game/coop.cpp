@@ -5,8 +5,8 @@
 #include "engine/animation/ViewObject.h"
 #include "engine/core/PlatformAddresses.h"
 #include "engine/effects/addParticles.h"
-#include "engine/net/ReplicationClient.h"
-#include "engine/net/ReplicationHost.h"
+#include "engine/replication/ReplicationClient.h"
+#include "engine/replication/ReplicationHost.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/world/WorldManager.h"
 #include "game/playSound.h"
@@ -22,14 +22,12 @@ const std::string SPARKS = "sparks/";
 // The biggest burst the game makes: a ship's or the boss's end.
 constexpr int MAX_SPARKS_SCALE = 3;
 
-zv::ReplicationHost* p_host = nullptr;
-
 // Forgets itself when the world deletes it at shut-down, so that no
 // destructor running later shares an effect through it.
 class SessionHost : public zv::ReplicationHost {
   public:
     SessionHost() : zv::ReplicationHost(COOP_GAME, 1) {}
-    ~SessionHost() override { p_host = nullptr; }
+    ~SessionHost() override { setCoopHost(nullptr); }
 };
 
 // The partner's ship: the hero's picture in another colour, on both sides.
@@ -44,10 +42,12 @@ void loadPartnerSprite() {
 
 zv::ReplicationHost* hostGame(const std::string& port) {
     loadPartnerSprite();
-    p_host = new SessionHost;
+    auto* p_host = new SessionHost;
+    setCoopHost(p_host);
     if (p_host->listen(port) != 0) {
         zv::WorldManager::getInstance().markForDelete(p_host);
-        p_host = nullptr;
+        setCoopHost(nullptr);
+        return nullptr;
     }
     return p_host;
 }
@@ -59,14 +59,6 @@ zv::ReplicationClient* joinGame(const std::string& host, const std::string& port
     p_client->registerType("ViewObject", [] { return new zv::ViewObject; });
     p_client->join(host, port);
     return p_client;
-}
-
-zv::ReplicationHost* coopHost() {
-    return p_host;
-}
-
-void shareEffect(const std::string& name, zv::Vector position) {
-    if (p_host) p_host->sendEffect(name, position);
 }
 
 void sparks(zv::Vector position, int scale, zv::Color color) {

@@ -10,6 +10,8 @@
 
 #include "engine/core/Vector.h"
 #include "engine/display/Color.h"
+// The host while this program hosts, and the sharing of effects through it.
+#include "game/shareEffect.h"
 
 namespace zv {
 class ReplicationClient;
@@ -35,11 +37,7 @@ extern const char* const GAME_ENDED;
 zv::ReplicationHost* hostGame(const std::string& port);
 // Starts joining the host; the client's mirrors are made of this game's kinds.
 zv::ReplicationClient* joinGame(const std::string& host, const std::string& port);
-// The host while this program hosts, else null.
-zv::ReplicationHost* coopHost();
 
-// Has the partner play the effect too, when this program hosts.
-void shareEffect(const std::string& name, zv::Vector position = zv::Vector());
 // A burst of sparks here, and at the partner's.
 void sparks(zv::Vector position, int scale, zv::Color color);
 // Plays a sound or sparks effect the host shared; false for other names.

@@ -2,7 +2,7 @@
 
 #include "engine/display/Sound.h"
 #include "engine/resources/ResourceManager.h"
-#include "game/coop.h"
+#include "game/shareEffect.h"
 
 void playSound(const std::string& label) {
     zv::Sound* p_sound = zv::ResourceManager::getInstance().getSound(label);

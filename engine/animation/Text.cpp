@@ -6,7 +6,7 @@
 
 #include "engine/core/Box.h"
 #include "engine/core/LogManager.h"
-#include "engine/replay/StateHash.h"
+#include "engine/core/StateHash.h"
 #include "engine/text/ItemReader.h"
 #include "engine/text/KeyValueList.h"
 #include "engine/text/attributeText.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/GameManager.h"
-#include "engine/core/Platform.h"
-#include "engine/core/PlatformTerminal.h"
+#include "engine/core/detail/Platform.h"
+#include "engine/core/detail/PlatformTerminal.h"
 #include "engine/text/Config.h"
 #include "engine/text/utf8.h"
 

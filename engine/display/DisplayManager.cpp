@@ -6,8 +6,8 @@
 
 #include "engine/core/LogManager.h"
 #include "engine/core/Random.h"
-#include "engine/display/TerminalScreen.h"
-#include "engine/display/WindowScreen.h"
+#include "engine/display/detail/TerminalScreen.h"
+#include "engine/display/detail/WindowScreen.h"
 #include "engine/text/Config.h"
 #include "engine/text/cellWidth.h"
 #include "engine/text/utf8.h"

@@ -18,6 +18,10 @@ const std::string CUSTOM_NETWORK_EVENT = "zv-custom-network";
 const std::string KEYBOARD_NETWORK_EVENT = "zv-keyboard-network";
 const std::string MOUSE_NETWORK_EVENT = "zv-mouse-network";
 
+/// The length header in front of every message: a DATA event's bytes
+/// count it.
+constexpr int MESSAGE_HEADER_BYTES = 4;
+
 /// What happened on the connection.
 enum NetworkLabel : int {
     UNDEFINED_NETWORK_LABEL = -1, ///< no label was given, or a bad one

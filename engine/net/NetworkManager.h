@@ -26,22 +26,27 @@
 /// bounded queue that later frames send, and connect() never waits for the
 /// server.
 ///
-/// While a session is recorded, the manager notes what its peers made
-/// happen: the events it sends on its own, the messages taken and the
-/// answers of calls that depend on peers (accept, connect, setServer,
-/// getServerPort, serveFrame, genDataEvents, isData, send, getQueuedBytes).
-/// While one is replayed it opens and reads no socket: those events are sent
-/// and those answers given at their places, sends go nowhere, and the
-/// connections are the recorded ones, so a replay needs no peer.
+/// What reaches the world outside goes through a transport
+/// (NetworkTransport): the sockets (SocketTransport) unless another is set,
+/// such as a recording being replayed, which needs no peer. A tap
+/// (NetworkTap), when set, sees what the network told the game where the
+/// manager hands it out: the events peers caused, the answers of the calls
+/// that depend on peers (accept, connect, setServer, getServerPort,
+/// serveFrame, genDataEvents, isData, send, getQueuedBytes) and the
+/// messages taken. A session is recorded there.
 
-#include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/core/Manager.h"
-#include "engine/net/Inbox.h"
+// MESSAGE_HEADER_BYTES, the header in front of every message.
+#include "engine/net/EventNetwork.h"
 
 namespace zv {
+
+class NetworkTap;
+class NetworkTransport;
+class SocketTransport;
 
 /// The port of setServer() and connect() when none is given.
 const std::string DEFAULT_PORT = "9876";
@@ -55,7 +60,7 @@ class NetworkManager : public Manager {
     /// Started by the GameManager when the configuration turns networking on.
     int startUp() override;
     /// Closes every connection (each announced with index 0), keeps the
-    /// listening socket.
+    /// listening socket; the sockets are the transport again.
     void shutDown() override;
     /// Accepts "zv-network", "zv-custom-network", "zv-keyboard-network" and
     /// "zv-mouse-network".
@@ -131,92 +136,32 @@ class NetworkManager : public Manager {
     /// far as it takes it at once. 0, or -1 when sock_index is out of range.
     int close(int sock_index);
 
+    /// For transports: announces an event that peers or the system caused
+    /// (ACCEPT, CONNECT, DATA, or the CLOSE of a connection lost), which the
+    /// tap sees first.
+    void deliver(int label, int sock_index, int bytes) const;
+    /// Where the connections go from now on: null, the sockets. Set it while
+    /// no connection is open; it serves until shutDown(). Not owned.
+    void setTransport(NetworkTransport* new_transport);
+    /// Shows tap what the network tells the game; null: no tap. Not owned.
+    void setTap(NetworkTap* new_tap);
+
     NetworkManager(const NetworkManager&) = delete;
     NetworkManager& operator=(const NetworkManager&) = delete;
 
   private:
+    // The sockets answer "NetworkManager not started!" for the manager.
+    friend class SocketTransport;
+
     NetworkManager();
+    ~NetworkManager() override;
 
-    struct Connection {
-        // platform::NO_SOCKET for a replayed connection.
-        int sock;
-        // Longest message accepted from the peer, header included.
-        int max_message = 0;
-        // Until a connect() completes: "host port" for its log lines.
-        std::string connecting_to;
-        // The code of a connect that failed at once, reported next frame.
-        int connect_error = 0;
-        // Microseconds: when connect() began, when the peer last sent,
-        // when the message at the front began to arrive (0: none is
-        // partial), when a peer that finished sending was last served.
-        int64_t connect_began = 0;
-        int64_t heard = 0;
-        int64_t partial_since = 0;
-        int64_t finished_since = 0;
-        bool peer_finished = false;
-        // Whether a message of the peer was taken: then it may wait for an
-        // answer after it finished sending.
-        bool took_message = false;
-        // Whether writing to the peer failed: it is closed at its next service.
-        bool broken = false;
-        // Length of the complete message announced last, 0 when none.
-        int announced = 0;
-        // Whether that message was announced in the current frame.
-        bool announced_this_frame = false;
-        Inbox inbox;
-        // Header and body bytes not yet taken by the socket.
-        std::string outgoing;
-    };
+    // The answer of a call that depends on peers, shown to the tap.
+    int answered(int answer) const;
 
-    // The live work of the public calls of the same meaning.
-    int listen(const std::string& port, const std::string& address);
-    int listeningPort() const;
-    int startConnect(const std::string& host, const std::string& port);
-    int serveConnections(int budget);
-    int bytesWaiting(int sock_index) const;
-    int serveOne(int sock_index);
-    int sendMessage(int sock_index, const void* body, int bytes);
-    int takeMessage(int sock_index, void* buffer, int size);
-
-    // A replay's side of a call: sends the events recorded during it and
-    // answers the recorded answer.
-    int replayUntilAnswer(const char* call);
-    void replayEvent(int label, int sock_index, int bytes);
-    int replayReceive(void* buffer, int size);
-
-    // What accepting one waiting peer came to.
-    enum AcceptResult { ACCEPT_NOBODY = -1, ACCEPT_ERROR = -2, ACCEPT_REFUSED = -3 };
-    int acceptOne();
-    bool isConnected(int sock_index) const;
-    // Appends a connection for sock and answers its index.
-    int addConnection(int sock);
-    // The longest message the socket can hold whole, up to the setting.
-    int messageLimit(int sock) const;
-    // Hands what the socket will take of the queue to it; -1 on an error.
-    int flush(Connection& connection);
-    // Everything a connection needs once per frame but its announcements:
-    // 1 while it stays, 0 when it closed as a peer may, -1 when it closed
-    // for an error or a broken rule.
-    // Lazy, it reads only when no whole message is read already.
-    int serve(int sock_index, bool lazy);
-    int finishConnect(int sock_index, int64_t now);
-    int readOnce(int sock_index, int64_t now, bool lazy);
-    int enforceLimits(int sock_index, int64_t now);
-    // Announces the front message if it is whole: 1 when DATA was sent, 0
-    // when not, -1 when its header was bad (the connection is closed).
-    int announceFront(int sock_index, bool again);
-    bool hasUnannounced() const;
-    int closeHungUp(int sock_index, int waiting);
-    // Closes a connection for the peer's or the system's sake (noted while
-    // recording), not the game's.
-    void drop(int sock_index);
-    // Closes the socket and takes the connection off the list, unannounced.
-    void release(int sock_index);
-
-    int sock = -1;
-    // Whether a replay's recorded setServer() succeeded: it listens on nothing.
-    bool replayed_server = false;
-    std::vector<Connection> connections;
+    std::unique_ptr<SocketTransport> sockets;
+    NetworkTransport* transport;
+    NetworkTap* tap = nullptr;
     int max_sockets = 1;
 };
 

@@ -32,16 +32,18 @@
 /// of the frame.
 
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <string_view>
-
-#include "engine/core/Vector.h"
-#include "engine/replay/ReplayReader.h"
-#include "engine/replay/ReplayWriter.h"
 
 namespace zv {
 
-class InputManager;
+struct Keyframe;
+struct RecordedStep;
+class ReplayInput;
+class ReplayReader;
+class ReplayRecorder;
+class ReplayTransport;
+class ReplayWriter;
 
 /// Path-search expansions per step while recording or replaying.
 constexpr int REPLAY_PATH_EXPANSIONS = 2000;
@@ -78,27 +80,12 @@ class Replay {
     int getExitCode() const { return exit_code; }
 
     /// The game manager's start-up, once the generator is seeded with seed:
-    /// the recording's header is written.
+    /// the recording's header is written, and the recorder becomes the input
+    /// and network managers' tap; or the recording's input becomes the input
+    /// manager's source, and its network the network manager's transport.
     void begin(int seed);
-    /// Input as it reached the game, noted while recording.
-    void noteKey(int key, int action);
-    void noteMouse(int action, int button, Vector position);
-    void noteClose();
     /// The viewer closed the replay's window: not a difference.
     void noteViewerStop();
-    /// While replaying: sends the current step's recorded input.
-    void feedInput(InputManager& input);
-    /// What the network told the game, noted while recording (see
-    /// ReplayFormat.h): an event the network manager sent on its own, a
-    /// call's answer (returned), a message taken.
-    void noteNetworkEvent(int label, int sock_index, int bytes);
-    int noteNetworkAnswer(int answer);
-    void noteReceived(int answer, const void* body);
-    /// While replaying: the current step's next network record, in the
-    /// order they were noted, or null when the step has no more.
-    const RecordedInput* nextNetworkRecord();
-    /// The body of a RECEIVED record.
-    std::string_view getReceivedBody(const RecordedInput& received) const;
     /// Once the world is drawn, while replaying: "REPLAY" and the step,
     /// over the top-right corner of the game's picture.
     void drawMarker() const;
@@ -106,7 +93,10 @@ class Replay {
     /// or compares it with the recorded one.
     void endStep();
     /// The game manager's shut-down, while the world still stands: closes
-    /// the recording, or gives the replay's verdict to the log.
+    /// the recording, or gives the replay's verdict to the log; the input
+    /// manager reads its devices again, and the replayed connections stay
+    /// until the network manager shuts down, taking the game's farewells
+    /// nowhere.
     void end();
     /// Once the display has given the terminal back: the verdict of the
     /// replay that ran, in one line on standard output (the steps compared,
@@ -122,12 +112,19 @@ class Replay {
   private:
     enum class Mode { OFF, RECORDING, REPLAYING };
 
-    Replay() = default;
+    Replay();
+    ~Replay();
+
+    // Sets the recorder, or the recording's players, in the managers' hands.
+    void attach();
+    // Hands the input manager back its devices, and both managers untapped.
+    void detach();
 
     // A replay's step: the hash, and the report once a difference is known.
     void compareStep(uint64_t hash);
     void reportDifferences(const Keyframe& keyframe);
-    // Makes the next recorded step the current one.
+    // Makes the next recorded step the current one, and hands the players
+    // its inputs.
     void loadStep();
     // Writes the line to the log and to standard error.
     void tell(const std::string& line) const;
@@ -139,27 +136,30 @@ class Replay {
 
     Mode mode = Mode::OFF;
     std::string game_name;
-    ReplayWriter writer;
-    ReplayReader reader;
+    // The file's writer and reader, behind pointers as everything below that
+    // keeps the recording's format out of this header.
+    std::unique_ptr<ReplayWriter> writer;
+    std::unique_ptr<ReplayReader> reader;
+    // What the managers are handed: the recorder as their tap, or the
+    // recording's input and network as their source and transport.
+    std::unique_ptr<ReplayRecorder> recorder;
+    std::unique_ptr<ReplayInput> input_player;
+    std::unique_ptr<ReplayTransport> network_player;
     bool fast = false;
     std::string session;
     int keyframe_steps = 0;
     // Steps done in this session, across every run of the loop.
     int step = 0;
-    // While replaying: the current step, where the next one's records
-    // begin, the next of the current step's inputs to look at for a network
-    // record, and the last one handed out.
-    RecordedStep current;
+    // While replaying: the current step, and where the next one's records
+    // begin.
+    std::unique_ptr<RecordedStep> current;
     std::size_t next_record = 0;
-    std::size_t network_at = 0;
-    RecordedInput network_record{};
     // The first step whose hash differed, or -1.
     int first_difference = -1;
     // Whether the engine started and begin() ran: a session whose engine
     // failed to start has nothing to judge.
     bool begun = false;
     bool finished = false;
-    bool viewer_stopped = false;
     int exit_code = 0;
     // The replay's verdict, until printed.
     std::string verdict;

@@ -5,9 +5,9 @@
 #include <fstream>
 
 #include "engine/core/LogManager.h"
-#include "engine/resources/SpriteFile.h"
-#include "engine/resources/SpriteReloader.h"
-#include "engine/resources/TerminalEcho.h"
+#include "engine/resources/detail/SpriteFile.h"
+#include "engine/resources/detail/SpriteReloader.h"
+#include "engine/resources/detail/TerminalEcho.h"
 #include "engine/text/Config.h"
 
 namespace zv {

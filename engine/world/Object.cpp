@@ -10,6 +10,7 @@
 #include "engine/core/EventStep.h"
 #include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
+#include "engine/core/StateHash.h"
 #include "engine/display/EventKeyboard.h"
 #include "engine/display/EventMouse.h"
 #include "engine/display/InputManager.h"
@@ -18,10 +19,9 @@
 #include "engine/paths/EventPath.h"
 #include "engine/paths/PathFind.h"
 #include "engine/paths/PathManager.h"
-#include "engine/replay/StateHash.h"
 #include "engine/resources/ResourceManager.h"
-#include "engine/world/SceneGraph.h"
 #include "engine/world/WorldManager.h"
+#include "engine/world/detail/SceneGraph.h"
 
 namespace zv {
 

@@ -4,14 +4,16 @@
 /// events, deletes the objects marked for deletion, and draws the visible
 /// ones layer by layer. Boundary and view are boxes in world units.
 
+#include <memory>
 #include <unordered_set>
 
 #include "engine/core/Box.h"
 #include "engine/core/Manager.h"
 #include "engine/world/ObjectList.h"
-#include "engine/world/SceneGraph.h"
 
 namespace zv {
+
+class SceneGraph;
 
 class WorldManager : public Manager {
   public:
@@ -73,6 +75,8 @@ class WorldManager : public Manager {
     /// an attribute.
     SceneGraph& getSceneGraph();
 
+    ~WorldManager() override;
+
     WorldManager(const WorldManager&) = delete;
     WorldManager& operator=(const WorldManager&) = delete;
 
@@ -85,7 +89,8 @@ class WorldManager : public Manager {
     void followWithView(const Object* p_o);
     void forgetDeletions();
 
-    SceneGraph scene_graph;
+    // Behind a pointer so that its lists stay out of this header.
+    std::unique_ptr<SceneGraph> p_scene_graph;
     ObjectList deletions;
     // The objects in deletions, so marking needs no search.
     std::unordered_set<const Object*> marked;

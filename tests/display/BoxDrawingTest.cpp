@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/display/BoxDrawing.h"
+#include "engine/display/detail/BoxDrawing.h"
 #include "engine/text/utf8.h"
 
 namespace zv {

@@ -1,15 +1,19 @@
-// The input manager without a window: the key table, start-up, and how one
-// window event becomes an engine event. Real keys and clicks are checked in
-// tests/window.
+// The input manager without a window: start-up, and how one window event
+// becomes an engine event through the window's input and its key table.
+// Real keys and clicks are checked in tests/window.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/GameManager.h"
 #include "engine/display/DisplayManager.h"
 #include "engine/display/InputManager.h"
+#include "engine/display/InputSink.h"
+#include "engine/display/InputSource.h"
+#include "engine/display/detail/WindowInput.h"
 #include "engine/text/Config.h"
 #include "engine/world/WorldManager.h"
 #include "support/InputProbe.h"
@@ -77,7 +81,7 @@ TEST(InputKeyMapping, MappedKeysGetTheirEngineCodes) {
     for (const Run& run : runs)
         for (int i = 0; i < run.length; ++i, ++mapped) {
             const auto code = static_cast<sf::Keyboard::Key>(run.first + i);
-            EXPECT_EQ(InputManager::toEventKeyboard(keyOf(code)).getKey(), run.first_engine_key + i)
+            EXPECT_EQ(WindowInput::toEventKeyboard(keyOf(code)).getKey(), run.first_engine_key + i)
                 << "SFML key " << code;
         }
     EXPECT_EQ(mapped, 73);
@@ -102,19 +106,19 @@ TEST(InputKeyMapping, OtherKeysGetTheirCodePlus97) {
         static_cast<sf::Keyboard::Key>(sf::Keyboard::KeyCount),
     };
     for (sf::Keyboard::Key code : unmapped)
-        EXPECT_EQ(InputManager::toEventKeyboard(keyOf(code)).getKey(), code + 97)
+        EXPECT_EQ(WindowInput::toEventKeyboard(keyOf(code)).getKey(), code + 97)
             << "SFML key " << code;
-    EXPECT_EQ(InputManager::toEventKeyboard(keyOf(sf::Keyboard::LAlt)).getKey(), 136);
-    EXPECT_EQ(InputManager::toEventKeyboard(keyOf(sf::Keyboard::Unknown)).getKey(), 96);
+    EXPECT_EQ(WindowInput::toEventKeyboard(keyOf(sf::Keyboard::LAlt)).getKey(), 136);
+    EXPECT_EQ(WindowInput::toEventKeyboard(keyOf(sf::Keyboard::Unknown)).getKey(), 96);
 }
 
 TEST(InputKeyMapping, ToEventKeyboard_LogsKeyAsCharacterAndLeavesActionUndefined) {
     test::LogCapture log(15);
-    const EventKeyboard event = InputManager::toEventKeyboard(keyOf(sf::Keyboard::A));
+    const EventKeyboard event = WindowInput::toEventKeyboard(keyOf(sf::Keyboard::A));
     EXPECT_EQ(event.getType(), "zv-keyboard");
     EXPECT_EQ(event.getKey(), Keyboard::A);
     EXPECT_EQ(event.getKeyboardAction(), UNDEFINED_KEYBOARD_ACTION);
-    EXPECT_TRUE(log.contains("InputManager::toEventKeyboard(): Keyboard event '$' (0)"))
+    EXPECT_TRUE(log.contains("WindowInput::toEventKeyboard(): Keyboard event '$' (0)"))
         << log.text();
 }
 
@@ -156,6 +160,9 @@ class InputManagerTest : public ::testing::Test {
         Config::getInstance().loadConfig("headless:true,");
     }
     void TearDown() override {
+        input.setSource(nullptr);
+        input.setTap(nullptr);
+        input.setHeadlessReader(nullptr);
         if (input.isStarted()) input.shutDown();
         if (display.isStarted()) display.shutDown();
         GameManager::getInstance().setGameOver(false);
@@ -216,7 +223,8 @@ TEST_F(InputManagerTest, DisplayWithoutWindow_WarnsAtStartUpAndEveryFrame) {
         2);
 }
 
-// One window event at a time, as getInput's poll loop hands them over.
+// One window event at a time, as the window's poll loop hands them over to
+// the input manager.
 class InputDispatchTest : public InputManagerTest {
   protected:
     void SetUp() override {
@@ -234,10 +242,11 @@ class InputDispatchTest : public InputManagerTest {
     }
 
     std::unique_ptr<test::InputProbe> probe;
+    WindowInput window;
 };
 
 TEST_F(InputDispatchTest, WindowClose_SetsGameOverAndStopsTheFrame) {
-    EXPECT_FALSE(input.handleEvent(eventOfType(sf::Event::Closed)));
+    EXPECT_FALSE(window.handleEvent(eventOfType(sf::Event::Closed), input));
     EXPECT_TRUE(GameManager::getInstance().getGameOver());
     EXPECT_TRUE(log.contains("InputManager::getInput(): Window close event. Setting game over."));
     EXPECT_TRUE(probe->keys.empty());
@@ -245,8 +254,8 @@ TEST_F(InputDispatchTest, WindowClose_SetsGameOverAndStopsTheFrame) {
 }
 
 TEST_F(InputDispatchTest, KeyPressAndRelease_DeliverEngineKeyWithAction) {
-    EXPECT_TRUE(input.handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::A)));
-    EXPECT_TRUE(input.handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::LAlt)));
+    EXPECT_TRUE(window.handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::A), input));
+    EXPECT_TRUE(window.handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::LAlt), input));
     ASSERT_EQ(probe->keys.size(), 2u);
     EXPECT_EQ(probe->keys[0].getKey(), 36);
     EXPECT_EQ(probe->keys[0].getKeyboardAction(), KEY_PRESSED);
@@ -257,7 +266,7 @@ TEST_F(InputDispatchTest, KeyPressAndRelease_DeliverEngineKeyWithAction) {
 }
 
 TEST_F(InputDispatchTest, MouseMove_DeliversCellWithoutButton) {
-    EXPECT_TRUE(input.handleEvent(mouseMoved(128, 160)));
+    EXPECT_TRUE(window.handleEvent(mouseMoved(128, 160), input));
     ASSERT_EQ(probe->mice.size(), 1u);
     EXPECT_EQ(probe->mice[0].getMouseAction(), MOVED);
     EXPECT_EQ(probe->mice[0].getMouseButton(), -1);
@@ -277,7 +286,7 @@ TEST_F(InputDispatchTest, ButtonPress_DeliversClickWithEngineButton) {
     };
     for (const auto& c : cases) {
         probe->clear();
-        EXPECT_TRUE(input.handleEvent(buttonPressed(c.sfml, 64, 96)));
+        EXPECT_TRUE(window.handleEvent(buttonPressed(c.sfml, 64, 96), input));
         ASSERT_EQ(probe->mice.size(), 1u) << "SFML button " << c.sfml;
         EXPECT_EQ(probe->mice[0].getMouseAction(), CLICKED);
         EXPECT_EQ(probe->mice[0].getMouseButton(), c.engine) << "SFML button " << c.sfml;
@@ -293,10 +302,75 @@ TEST_F(InputDispatchTest, OtherWindowEvents_AreIgnored) {
         sf::Event::MouseEntered,        sf::Event::MouseLeft,
     };
     for (sf::Event::EventType type : ignored)
-        EXPECT_TRUE(input.handleEvent(eventOfType(type))) << "event type " << type;
+        EXPECT_TRUE(window.handleEvent(eventOfType(type), input)) << "event type " << type;
     EXPECT_TRUE(probe->keys.empty());
     EXPECT_TRUE(probe->mice.empty());
     EXPECT_FALSE(GameManager::getInstance().getGameOver());
+}
+
+// A test's scripted input: one frame of Q, a click and the window's close.
+class Script : public InputSource {
+  public:
+    void readInput(InputSink& sink) override {
+        sink.deliverKey(Keyboard::Q, KEY_PRESSED);
+        sink.deliverMouse(CLICKED, Mouse::LEFT, Vector(3, 4));
+        sink.deliverClose();
+    }
+};
+
+// A tap that writes down each input it sees, and how many events the probe
+// had heard by then.
+class TapLog : public InputSink {
+  public:
+    explicit TapLog(const test::InputProbe& new_probe) : probe(new_probe) {}
+
+    void deliverKey(Keyboard::Key key, KeyboardAction action) override {
+        note("key " + std::to_string(key) + " " + std::to_string(action));
+    }
+    void deliverMouse(MouseAction action, MouseButton button, Vector position) override {
+        note("mouse " + std::to_string(action) + " " + std::to_string(button) + " at " +
+             std::to_string(static_cast<int>(position.getX())) + "," +
+             std::to_string(static_cast<int>(position.getY())));
+    }
+    void deliverClose() override { note("close"); }
+
+    std::vector<std::string> seen;
+
+  private:
+    void note(const std::string& what) {
+        seen.push_back(what + " after " + std::to_string(probe.keys.size() + probe.mice.size()) +
+                       " events");
+    }
+    const test::InputProbe& probe;
+};
+
+TEST_F(InputDispatchTest, ASourceSetIsReadInsteadOfTheDevices_AndTheTapSeesEachInputFirst) {
+    input.setHeadlessReader([](InputSink& devices) { devices.deliverKey(Keyboard::A, KEY_HELD); });
+    Script script;
+    TapLog tap(*probe);
+    input.setSource(&script);
+    input.setTap(&tap);
+
+    input.getInput();
+    ASSERT_EQ(probe->keys.size(), 1u);
+    EXPECT_EQ(probe->keys[0].getKey(), Keyboard::Q);
+    EXPECT_EQ(probe->keys[0].getKeyboardAction(), KEY_PRESSED);
+    ASSERT_EQ(probe->mice.size(), 1u);
+    EXPECT_EQ(probe->mice[0].getMouseAction(), CLICKED);
+    EXPECT_EQ(probe->mice[0].getMousePosition(), Vector(3, 4));
+    EXPECT_TRUE(GameManager::getInstance().getGameOver());
+    EXPECT_TRUE(log.contains("InputManager::getInput(): Window close event. Setting game over."));
+    const std::vector<std::string> seen = {
+        "key 52 0 after 0 events", "mouse 0 0 at 3,4 after 1 events", "close after 2 events"};
+    EXPECT_EQ(tap.seen, seen);
+
+    // Unset, the devices are read again: here the headless reader.
+    input.setSource(nullptr);
+    probe->clear();
+    input.getInput();
+    ASSERT_EQ(probe->keys.size(), 1u);
+    EXPECT_EQ(probe->keys[0].getKey(), Keyboard::A);
+    EXPECT_EQ(probe->keys[0].getKeyboardAction(), KEY_HELD);
 }
 
 } // namespace

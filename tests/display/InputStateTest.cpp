@@ -21,8 +21,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/LogManager.h"
-#include "engine/core/Platform.h"
-#include "engine/core/PlatformTerminal.h"
+#include "engine/core/detail/Platform.h"
+#include "engine/core/detail/PlatformTerminal.h"
 #include "engine/display/DisplayManager.h"
 #include "engine/display/InputManager.h"
 #include "engine/text/Config.h"
@@ -58,7 +58,7 @@ class InputStateHeadless : public testing::Test {
         ASSERT_EQ(input.startUp(), 0);
         ASSERT_EQ(WorldManager::getInstance().startUp(), 0);
         probe = std::make_unique<AskingProbe>();
-        input.setHeadlessReader([this](InputManager& in) {
+        input.setHeadlessReader([this](InputSink& in) {
             if (frame_input) frame_input(in);
         });
     }
@@ -72,7 +72,7 @@ class InputStateHeadless : public testing::Test {
 
     InputManager& input = InputManager::getInstance();
     std::unique_ptr<AskingProbe> probe;
-    std::function<void(InputManager&)> frame_input;
+    std::function<void(InputSink&)> frame_input;
 };
 
 TEST_F(InputStateHeadless, KeysButtonsAndPointerFollowTheEvents) {
@@ -80,24 +80,24 @@ TEST_F(InputStateHeadless, KeysButtonsAndPointerFollowTheEvents) {
     using Keyboard::F11;
     struct Frame {
         const char* what;
-        std::function<void(InputManager&)> events;
+        std::function<void(InputSink&)> events;
         bool a, f11, left, right;
         Vector pointer;
     };
     const Frame frames[] = {
-        {"A goes down", [](InputManager& in) { in.deliverKey(A, KEY_PRESSED); }, true, false, false,
+        {"A goes down", [](InputSink& in) { in.deliverKey(A, KEY_PRESSED); }, true, false, false,
          false, Vector()},
         {"a quiet frame: a key down stays down", nullptr, true, false, false, false, Vector()},
-        {"A is held", [](InputManager& in) { in.deliverKey(A, KEY_HELD); }, true, false, false,
-         false, Vector()},
+        {"A is held", [](InputSink& in) { in.deliverKey(A, KEY_HELD); }, true, false, false, false,
+         Vector()},
         // A window that lost the focus stops reporting held keys.
         {"A held is no longer reported", nullptr, false, false, false, false, Vector()},
-        {"A held again", [](InputManager& in) { in.deliverKey(A, KEY_HELD); }, true, false, false,
+        {"A held again", [](InputSink& in) { in.deliverKey(A, KEY_HELD); }, true, false, false,
          false, Vector()},
-        {"A comes up", [](InputManager& in) { in.deliverKey(A, KEY_RELEASED); }, false, false,
-         false, false, Vector()},
+        {"A comes up", [](InputSink& in) { in.deliverKey(A, KEY_RELEASED); }, false, false, false,
+         false, Vector()},
         {"F11 goes down, left click at (10, 5)",
-         [](InputManager& in) {
+         [](InputSink& in) {
              in.deliverKey(F11, KEY_PRESSED);
              in.deliverMouse(CLICKED, Mouse::LEFT, Vector(10, 5));
          },
@@ -106,22 +106,22 @@ TEST_F(InputStateHeadless, KeysButtonsAndPointerFollowTheEvents) {
         {"a quiet frame: F11 stays down, the click is over", nullptr, false, true, false, false,
          Vector(10, 5)},
         {"right click, held at (12, 6)",
-         [](InputManager& in) {
+         [](InputSink& in) {
              in.deliverMouse(CLICKED, Mouse::RIGHT, Vector(12, 6));
              in.deliverMouse(PRESSED, Mouse::RIGHT, Vector(12, 6));
          },
          false, true, false, true, Vector(12, 6)},
         {"right held",
-         [](InputManager& in) {
+         [](InputSink& in) {
              in.deliverMouse(PRESSED, Mouse::RIGHT, {12, 6});
          },
          false, true, false, true, Vector(12, 6)},
         {"right let go, the pointer moves",
-         [](InputManager& in) {
+         [](InputSink& in) {
              in.deliverMouse(MOVED, Mouse::UNDEFINED_MOUSE_BUTTON, {20, 8});
          },
          false, true, false, false, Vector(20, 8)},
-        {"F11 comes up", [](InputManager& in) { in.deliverKey(F11, KEY_RELEASED); }, false, false,
+        {"F11 comes up", [](InputSink& in) { in.deliverKey(F11, KEY_RELEASED); }, false, false,
          false, false, Vector(20, 8)},
     };
     for (const Frame& frame : frames) {
@@ -142,7 +142,7 @@ TEST_F(InputStateHeadless, KeysButtonsAndPointerFollowTheEvents) {
 }
 
 TEST_F(InputStateHeadless, KeysWithoutAPlaceAndRestartsLeaveNothingDown) {
-    frame_input = [](InputManager& in) {
+    frame_input = [](InputSink& in) {
         in.deliverKey(Keyboard::Key(InputState::KEY_SLOTS), KEY_PRESSED);
         in.deliverKey(Keyboard::Key(-5), KEY_PRESSED);
         in.deliverKey(Keyboard::B, KEY_PRESSED);

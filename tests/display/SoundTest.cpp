@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/PlatformAudio.h"
+#include "engine/core/detail/PlatformAudio.h"
 #include "engine/display/Music.h"
 #include "engine/display/Sound.h"
-#include "engine/display/soundIsOn.h"
+#include "engine/display/detail/soundIsOn.h"
 #include "engine/text/Config.h"
 #include "support/LogCapture.h"
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/display/TerminalFrame.h"
+#include "engine/display/detail/TerminalFrame.h"
 
 namespace zv {
 namespace {

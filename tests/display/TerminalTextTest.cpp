@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/display/TerminalText.h"
+#include "engine/display/detail/TerminalText.h"
 #include "engine/text/utf8.h"
 #include "support/EnvironmentVariable.h"
 

@@ -8,7 +8,7 @@
 #include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
 
-#include "engine/display/Tileset.h"
+#include "engine/display/detail/Tileset.h"
 #include "support/TempFile.h"
 
 namespace zv {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/animation/ViewObject.h"
-#include "engine/net/ReplicationClient.h"
+#include "engine/replication/ReplicationClient.h"
 #include "engine/world/WorldManager.h"
 #include "game/GameStart.h"
 #include "game/loadResources.h"
-#include "net/ReplicationFixture.h"
+#include "replication/ReplicationFixture.h"
 #include "support/ScriptedInput.h"
 
 using namespace zv;

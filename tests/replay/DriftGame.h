@@ -9,11 +9,12 @@
 #include "engine/animation/ViewObject.h"
 #include "engine/core/EventStep.h"
 #include "engine/core/GameManager.h"
-#include "engine/core/Platform.h"
 #include "engine/core/Random.h"
+#include "engine/core/detail/Platform.h"
 #include "engine/display/EventKeyboard.h"
 #include "engine/display/InputManager.h"
 #include "engine/replay/Replay.h"
+#include "engine/replay/detail/ReplayFormat.h"
 #include "engine/text/Config.h"
 #include "engine/world/Object.h"
 #include "replay/ReplayFixture.h"
@@ -96,7 +97,7 @@ class Drifter : public Object {
 };
 
 // The player's hands, by step: D held from 10 to 29, Q at LAST_STEP.
-inline void playerInput(InputManager& input) {
+inline void playerInput(InputSink& input) {
     const int step = GameManager::getInstance().getStepCount();
     if (step >= 10 && step < 30) input.deliverKey(Keyboard::D, KEY_HELD);
     if (step == LAST_STEP) input.deliverKey(Keyboard::Q, KEY_PRESSED);

@@ -51,7 +51,7 @@ class Watcher : public Object {
 // The player's hands by step: D pressed, held and let go; A held for a
 // while with no press or release (a window that lost the focus); a click
 // held for a few steps, then the pointer moved.
-void hands(InputManager& input) {
+void hands(InputSink& input) {
     const int step = GameManager::getInstance().getStepCount();
     if (step == 5) input.deliverKey(Keyboard::D, KEY_PRESSED);
     if (step >= 5 && step < 15) input.deliverKey(Keyboard::D, KEY_HELD);

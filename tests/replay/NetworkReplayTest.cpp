@@ -8,7 +8,7 @@
 #include "engine/core/EventStep.h"
 #include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
-#include "engine/core/PlatformSockets.h"
+#include "engine/core/detail/PlatformSockets.h"
 #include "engine/net/EventNetwork.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/replay/Replay.h"
@@ -81,6 +81,20 @@ class Follower : public zv::Object {
     std::function<void(int)> peer_part;
     Heard& heard;
     int hang_up_at;
+};
+
+// Says "bye" on the first connection as the world deletes it, after the
+// game and its recording or replay have ended; the answer is kept.
+class Farewell : public zv::Object {
+  public:
+    explicit Farewell(int& new_answer) : answer(new_answer) { setType("Farewell"); }
+    ~Farewell() override {
+        NetworkManager& network = NetworkManager::getInstance();
+        if (network.getNumConnections() > 0) answer = network.send(0, "bye", 3);
+    }
+
+  private:
+    int& answer;
 };
 
 // A peer's part in a session, by step.
@@ -189,6 +203,34 @@ TEST_F(NetworkReplayTest, AClientSessionThatClosesItselfReplaysWithNoServer) {
     EXPECT_EQ(0, replayGame(connect, replayed, 10));
     EXPECT_TRUE(logMentions("All 21 steps equal the recording.")) << log.read();
     EXPECT_EQ(10, replayed.moved);
+}
+
+TEST_F(NetworkReplayTest, AFarewellSentAsTheWorldEndsGoesNowhereInTheReplay) {
+    const int listener = zv::platform::listenOn("127.0.0.1", "0");
+    const std::string server_port = std::to_string(zv::platform::localPort(listener));
+    int server = -1;
+    const auto server_part = [listener, &server](int step) {
+        if (step == 3) server = zv::platform::acceptOn(listener);
+    };
+    int answer = -2;
+    const auto connectAndWave = [&server_port, &answer] {
+        EXPECT_EQ(0, NetworkManager::getInstance().connect("127.0.0.1", server_port));
+        new Farewell(answer);
+    };
+    ASSERT_EQ(0, Replay::getInstance().record(recording.path(), GAME));
+    Heard live;
+    ASSERT_EQ(0, playGame(connectAndWave, server_part, live));
+    ::close(server);
+    zv::platform::closeSocket(listener);
+    ASSERT_EQ(0, answer) << log.read();
+
+    answer = -2;
+    Heard replayed;
+    EXPECT_EQ(0, replayGame(connectAndWave, replayed));
+    EXPECT_TRUE(logMentions("All 21 steps equal the recording.")) << log.read();
+    EXPECT_EQ(0, answer) << "the replayed connection took the farewell";
+    EXPECT_FALSE(logMentions("NetworkManager::send(): Error")) << log.read();
+    EXPECT_FALSE(logMentions("holds no answer")) << log.read();
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ResourceFixture.h"
-#include "engine/resources/SpriteFile.h"
+#include "engine/resources/detail/SpriteFile.h"
 
 namespace zv::test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/resources/SpriteFile.h"
+#include "engine/resources/detail/SpriteFile.h"
 #include "support/LogCapture.h"
 #include "tools/zorvane-sprite/SpriteWriter.h"
 

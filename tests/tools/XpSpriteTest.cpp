@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "engine/resources/XpFile.h"
+#include "engine/resources/detail/XpFile.h"
 #include "tools/zorvane-sprite/XpSprite.h"
 
 namespace zv::test {

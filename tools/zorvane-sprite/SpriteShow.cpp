@@ -7,7 +7,7 @@
 #include "engine/display/DisplayManager.h"
 #include "engine/display/EventKeyboard.h"
 #include "engine/resources/ResourceManager.h"
-#include "engine/resources/SpriteFile.h"
+#include "engine/resources/detail/SpriteFile.h"
 #include "engine/text/Config.h"
 #include "engine/text/utf8.h"
 #include "engine/world/Object.h"
@@ -74,7 +74,7 @@ class SpriteStage : public Object {
         // The frame drawn now: drawing moves the animation on.
         const int frame = getAnimation().getIndex();
         const int result = Object::draw();
-        describe(*sprite, frame);
+        drawStatus(*sprite, frame);
         return result;
     }
 
@@ -94,7 +94,7 @@ class SpriteStage : public Object {
     }
 
     // Three lines at the bottom: the file, what the sprite is, the keys.
-    void describe(const Sprite& sprite, int frame) const {
+    void drawStatus(const Sprite& sprite, int frame) const {
         const DisplayManager& display = DisplayManager::getInstance();
         const float bottom = static_cast<float>(display.getVertical() - 1);
         std::string file = files[static_cast<std::size_t>(current)];

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/animation/Sprite.h"
-#include "engine/resources/XpFile.h"
+#include "engine/resources/detail/XpFile.h"
 
 namespace zv::tool {
 

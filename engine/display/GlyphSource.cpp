@@ -1,7 +1,0 @@
-#include "engine/display/GlyphSource.h"
-
-namespace zv {
-
-GlyphSource::~GlyphSource() = default;
-
-} // namespace zv
