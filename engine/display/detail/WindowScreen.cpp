@@ -163,13 +163,13 @@ void WindowScreen::drawCh(Vector view_pos, char32_t code, sf::Color color) {
     const sf::FloatRect cell(pixel.getX() - cell_width / 10, pixel.getY() + cell_height / 5,
                              cell_width * glyph.cells, cell_height);
     if (!batched) {
-        drawPlain(view_pos, cell, code, glyph, color);
+        drawPlain(view_pos, pixel, cell, code, glyph, color);
         return;
     }
     // Filling untouched pixels with the colour they were cleared to changes
     // nothing; on a software renderer the fills are most of a frame's cost.
     if (touched.anyUnder(cell)) batch.addFill(cell, window_background_color);
-    addGlyph(view_pos, code, glyph, color);
+    addGlyph(view_pos, pixel, code, glyph, color);
 }
 
 // A wide glyph is centred over its two cells.
@@ -191,13 +191,13 @@ PixelCell WindowScreen::pixelCell(Vector view_pos, int cells) const {
             snapEdge((y + 1) * height + height / 5) + shake_y};
 }
 
-void WindowScreen::addGlyph(Vector view_pos, char32_t code, const CellGlyph& glyph,
+void WindowScreen::addGlyph(Vector view_pos, Vector pixel, char32_t code, const CellGlyph& glyph,
                             sf::Color color) {
     switch (glyph.look) {
     case CellGlyph::BLANK:
         return;
     case CellGlyph::FONT: {
-        const sf::Vector2f origin = glyphOrigin(spacesToPixels(view_pos), glyph.cells);
+        const sf::Vector2f origin = glyphOrigin(pixel, glyph.cells);
         const sf::FloatRect area(origin.x + glyph.area.left, origin.y + glyph.area.top,
                                  glyph.area.width, glyph.area.height);
         batch.addGlyph(area, glyph.texture_area, color);
@@ -223,20 +223,20 @@ void WindowScreen::addGlyph(Vector view_pos, char32_t code, const CellGlyph& gly
 
 // Each character at once: its cell, then its glyph, font glyphs through
 // sf::Text, the rest as the batch would draw them.
-void WindowScreen::drawPlain(Vector view_pos, const sf::FloatRect& cell, char32_t code,
-                             const CellGlyph& glyph, sf::Color color) {
+void WindowScreen::drawPlain(Vector view_pos, Vector pixel, const sf::FloatRect& cell,
+                             char32_t code, const CellGlyph& glyph, sf::Color color) {
     rectangle->setSize(sf::Vector2f(cell.width, cell.height));
     rectangle->setPosition(cell.left, cell.top);
     window->draw(*rectangle);
     if (glyph.look != CellGlyph::FONT) {
-        addGlyph(view_pos, code, glyph, color);
+        addGlyph(view_pos, pixel, code, glyph, color);
         flush();
         return;
     }
     // A one-character sf::String lives in its small buffer: nothing is allocated.
     text->setString(sf::String(static_cast<sf::Uint32>(code)));
     text->setScale(glyph.text_scale);
-    text->setPosition(glyphOrigin(spacesToPixels(view_pos), glyph.cells) + glyph.text_shift);
+    text->setPosition(glyphOrigin(pixel, glyph.cells) + glyph.text_shift);
     text->setFillColor(color);
     window->draw(*text);
 }

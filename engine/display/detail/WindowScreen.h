@@ -56,9 +56,11 @@ class WindowScreen : public Screen {
     int openGlyphs();
     sf::Vector2f glyphOrigin(Vector pixel, int cells) const;
     PixelCell pixelCell(Vector view_pos, int cells) const;
-    void drawPlain(Vector view_pos, const sf::FloatRect& cell, char32_t code,
+    // view_pos in cells, pixel its window pixel.
+    void drawPlain(Vector view_pos, Vector pixel, const sf::FloatRect& cell, char32_t code,
                    const CellGlyph& glyph, sf::Color color);
-    void addGlyph(Vector view_pos, char32_t code, const CellGlyph& glyph, sf::Color color);
+    void addGlyph(Vector view_pos, Vector pixel, char32_t code, const CellGlyph& glyph,
+                  sf::Color color);
     void flush();
 
     GlyphAtlas atlas;
