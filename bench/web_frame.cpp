@@ -80,8 +80,8 @@ void measure(const char* title, const std::vector<Frame>& frames) {
         for (int f = 0; f < FRAMES_PER_ROUND; f++) {
             const Frame& frame = frames[index++ % frames.size()];
             for (const Cell& cell : frame.cells)
-                web.put(nearestCell(cell.x), nearestCell(cell.y),
-                        static_cast<unsigned char>(cell.ch), zv::colorToSFML(cell.color));
+                web.put(nearestCell(cell.x), nearestCell(cell.y), cell.code,
+                        zv::colorToSFML(cell.color));
             for (const sf::CircleShape& figure : frame.figures)
                 web.putFigure(figure);
             out.clear();
@@ -98,7 +98,7 @@ void measure(const char* title, const std::vector<Frame>& frames) {
     for (int round = 0; round <= ROUNDS; round++) {
         for (int f = 0; f < FRAMES_PER_ROUND; f++) {
             for (const Cell& cell : frames[index++ % frames.size()].cells)
-                terminal.put(nearestCell(cell.x), nearestCell(cell.y), cell.ch,
+                terminal.put(nearestCell(cell.x), nearestCell(cell.y), cell.code,
                              zv::colorToSFML(cell.color));
             out.clear();
             terminal.render(out);

@@ -31,7 +31,8 @@ if(BUILD_SHARED_LIBS)
   target_include_directories(zorvane_shared PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
                                                    $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/generated>)
   target_link_libraries(zorvane_shared PUBLIC sfml-graphics sfml-window sfml-audio sfml-system
-                                       PRIVATE X11::X11 OpenAL::OpenAL ZLIB::ZLIB)
+                                       PRIVATE X11::X11 OpenAL::OpenAL ZLIB::ZLIB
+                                               Freetype::Freetype PNG::PNG)
   target_include_directories(zorvane_shared SYSTEM PRIVATE ${Boost_INCLUDE_DIRS})
   set_target_properties(zorvane_shared PROPERTIES
     OUTPUT_NAME zorvane

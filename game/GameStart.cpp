@@ -1,12 +1,32 @@
 #include "game/GameStart.h"
 
 #include "engine/core/GameManager.h"
+#include "engine/display/DisplayManager.h"
 #include "engine/display/EventKeyboard.h"
 #include "engine/replication/ReplicationClient.h"
 #include "engine/replication/ReplicationHost.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/world/WorldGeometry.h"
 #include "game/Hero.h"
+#include "game/Pause.h"
 #include "game/Points.h"
+#include "game/Scores.h"
+
+namespace {
+
+// The keys, on the two rows the picture leaves free at its foot: what
+// starts the game, then what plays it.
+const char* const START_KEYS = "P  play          Q  quit";
+const char* const JOINED_START_KEYS = "The host starts the game          Q  quit";
+const char* const PLAY_KEYS =
+    "A D or arrows  move    Space or left button  fire    P or Esc  pause";
+// The host pauses a game for two.
+const char* const JOINED_PLAY_KEYS = "A D or arrows  move    Space or left button  fire";
+// Rows below the picture's middle: its foot, and the scores under it.
+const float KEY_ROWS_DOWN = 6;
+const float SCORE_ROWS_DOWN = 9;
+
+} // namespace
 
 GameStart::GameStart(const CoopOptions& coop) : mode(coop.mode) {
     setType("GameStart");
@@ -15,6 +35,8 @@ GameStart::GameStart(const CoopOptions& coop) : mode(coop.mode) {
     registerInterest(zv::KEYBOARD_EVENT);
     music = zv::ResourceManager::getInstance().getMusic("start music");
     playMusic();
+    p_scores = new Scores;
+    p_scores->setPosition(getPosition() + zv::Vector(0, SCORE_ROWS_DOWN));
     if (mode == CoopOptions::HOST) host(coop.port);
     if (mode == CoopOptions::JOIN) join(coop.host, coop.port);
 }
@@ -39,11 +61,24 @@ int GameStart::eventHandler(const zv::Event* p_e) {
 }
 
 int GameStart::draw() {
-    return zv::Object::draw();
+    int result = zv::Object::draw();
+    const bool joined = mode == CoopOptions::JOIN;
+    const zv::Vector foot = zv::viewToWorld(getPosition()) + zv::Vector(0, KEY_ROWS_DOWN);
+    const zv::DisplayManager& display = zv::DisplayManager::getInstance();
+    result += display.drawString(foot, joined ? JOINED_START_KEYS : START_KEYS,
+                                 zv::CENTER_JUSTIFIED, zv::YELLOW);
+    result += display.drawString(foot + zv::Vector(0, 1), joined ? JOINED_PLAY_KEYS : PLAY_KEYS,
+                                 zv::CENTER_JUSTIFIED, zv::YELLOW);
+    return result;
 }
 
 void GameStart::playMusic() {
     if (music) music->play(true);
+}
+
+void GameStart::gameEnded(int score) {
+    p_scores->gameEnded(score);
+    show();
 }
 
 void GameStart::start() {
@@ -64,12 +99,22 @@ void GameStart::hide() {
     if (music) music->pause();
     // Hidden and deaf until the game-over screen: a held P starts one game.
     setActive(false);
+    p_scores->setActive(false);
     if (status) status->setActive(false);
+    // Made after the key that started the game has gone round: that P
+    // must not pause it too.
+    if (!findPause()) {
+        auto* p_pause =
+            new Pause(mode == CoopOptions::JOIN ? Pause::Control::HOST : Pause::Control::KEYS);
+        if (zv::ReplicationHost* p_host = coopHost()) p_host->setReplicated(p_pause, false);
+    }
     q_from_game = true;
 }
 
 void GameStart::show() {
+    endPause();
     setActive(true);
+    p_scores->setActive(true);
     if (status) status->setActive(true);
     playMusic();
 }
@@ -94,8 +139,10 @@ void GameStart::host(const std::string& port) {
         say("Cannot wait for a partner on port " + port + ": see the log");
         return;
     }
-    // The start screen and its line are each side's own.
+    // The start screen and its lines are each side's own, as is the pause
+    // sign made with each game.
     p_host->setReplicated(this, false);
+    p_host->setReplicated(p_scores, false);
     waiting = waitingText(p_host->getPort());
     say(waiting);
     p_host->setReplicated(status, false);
@@ -104,6 +151,7 @@ void GameStart::host(const std::string& port) {
         say("Your partner has joined: P starts the game for both");
         // Joined during a game: the partner watches it, and flies in the next.
         if (!isActive()) shareEffect(GAME_STARTED);
+        if (zv::GameManager::getInstance().isPaused()) shareEffect(GAME_PAUSED);
     });
     p_host->setLeaveHandler([this](int) {
         partner = 0;
@@ -117,7 +165,7 @@ void GameStart::join(const std::string& host, const std::string& port) {
     p_client->setStateHandler([this, p_client](zv::ReplicationClient::State state) {
         switch (state) {
         case zv::ReplicationClient::JOINED:
-            say("Joined: the host's P starts the game");
+            say("Joined: the host starts the game");
             break;
         case zv::ReplicationClient::REFUSED:
             say("The host refused: " + p_client->getReason() + ". Q quits");
@@ -133,12 +181,20 @@ void GameStart::join(const std::string& host, const std::string& port) {
             break;
         }
     });
-    p_client->setEffectHandler([this](const std::string& name, zv::Vector position) {
-        if (name == GAME_STARTED)
-            hide();
-        else if (name == GAME_ENDED)
-            show();
-        else
-            playSharedEffect(name, position);
-    });
+    p_client->setEffectHandler(
+        [this](const std::string& name, zv::Vector position) { hostEffect(name, position); });
+}
+
+void GameStart::hostEffect(const std::string& name, zv::Vector position) {
+    if (name == GAME_STARTED) {
+        hide();
+    } else if (name == GAME_PAUSED || name == GAME_RESUMED) {
+        if (Pause* p_pause = findPause()) p_pause->set(name == GAME_PAUSED);
+    } else if (name == GAME_ENDED) {
+        show();
+    } else if (const int score = readFinalScoreEffect(name); score >= 0) {
+        p_scores->gameEnded(score);
+    } else {
+        playSharedEffect(name, position);
+    }
 }

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ make cmake pkg-config
-  libsfml-dev libopenal-dev zlib1g-dev
+  libsfml-dev libopenal-dev zlib1g-dev libfreetype-dev libpng-dev
   # Boost.Beast: the web display's HTTP and WebSocket server.
   libboost-dev
   libgtest-dev libbenchmark-dev

@@ -11,7 +11,7 @@
   const PLAYER = 0;
   const CLEAR = 1, SHAKE = 2, FIGURES = 4;
   const REGULAR = 0;
-  const PLAY = 0, STOP = 1, PAUSE = 2;
+  const PLAY = 0, STOP = 1, PAUSE = 2, HOLD = 3, RELEASE = 4;
   const MUSIC = 1;
   // The page's messages.
   const KEY_DOWN = 1, KEY_UP = 2, POINTER = 3, BUTTON_DOWN = 4, BUTTON_UP = 5;
@@ -319,6 +319,9 @@
 
   let audio = null;
   let audioReported = false;
+  // While the game is paused its sound is held: the page's audio is
+  // suspended then, which says nothing about whether it may play.
+  let holding = false;
   const buffers = new Map();
   const effects = new Map();
   const musics = new Map();
@@ -330,11 +333,12 @@
       audio = new AudioContext();
       audio.onstatechange = reportAudio;
     }
-    if (audio.state === "suspended") audio.resume().then(reportAudio, () => {});
+    if (audio.state === "suspended" && !holding) audio.resume().then(reportAudio, () => {});
     reportAudio();
   }
 
   function reportAudio() {
+    if (holding) return;
     const on = audio !== null && audio.state === "running";
     if (on === audioReported) return;
     audioReported = on;
@@ -403,7 +407,13 @@
     const call = reader.u8(), kind = reader.u8(), loop = reader.u8() === 1;
     const number = reader.u16();
     note(zorvane.sounds, { call, kind, number });
-    if (!audio || audio.state !== "running") return;
+    if (!audio) return;
+    if (call === HOLD || call === RELEASE) {
+      holding = call === HOLD;
+      (holding ? audio.suspend() : audio.resume()).then(reportAudio, () => {});
+      return;
+    }
+    if (audio.state !== "running" && !holding) return;
     if (kind === MUSIC) music(number, call, loop);
     else if (call === PLAY) playEffect(number, loop);
     else if (call === STOP) stopEffect(number);

@@ -2,7 +2,8 @@
 /// \class zv::GameManager
 /// The engine's entry point and heartbeat: starts and stops every other
 /// manager in a fixed order and runs the fixed-rate game loop. Frame time is
-/// in milliseconds; game timing is counted in loop steps.
+/// in milliseconds; game timing is counted in loop steps. The game can be
+/// paused: the loop runs on, the world stands still.
 
 #include "engine/core/Manager.h"
 #include "engine/core/Version.h"
@@ -10,6 +11,7 @@
 namespace zv {
 
 class Clock;
+class Object;
 
 class GameManager : public Manager {
   public:
@@ -31,6 +33,21 @@ class GameManager : public Manager {
     /// With game over set, run() returns after the current step.
     void setGameOver(bool new_game_over = true);
     bool getGameOver() const;
+    /// Pausing holds the game, not the loop. While paused, every step still
+    /// draws the screen, reads input and serves the network, and the step
+    /// count goes on; but the world stands still (WorldManager::update()
+    /// moves, collides and deletes nothing), path searches wait, animations
+    /// and the screen's shake hold, and the sound and music that were
+    /// playing pause until the game goes on (AudioHold). Step, keyboard and
+    /// mouse events reach only the objects that are not pausable
+    /// (Object::setPausable()), such as the one that resumes the game. A
+    /// pause made by the game's input records and replays like everything
+    /// else that input does. Start-up leaves the game unpaused.
+    void setPaused(bool new_paused = true);
+    bool isPaused() const;
+    /// Whether the pause holds the object now: paused, and it is pausable.
+    bool holds(const Object* p_o) const;
+
     /// Milliseconds per step, from the configuration.
     int getFrameTime() const;
     /// Steps the game loop has run since start-up.
@@ -38,6 +55,10 @@ class GameManager : public Manager {
 
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
+
+  protected:
+    /// Step events reach only the objects the pause does not hold.
+    bool reaches(const Object* p_o) const override;
 
   private:
     GameManager();
@@ -47,6 +68,7 @@ class GameManager : public Manager {
     int sleepRestOfFrame(const Clock& clock, int adjust) const;
 
     bool game_over = false;
+    bool paused = false;
     int frame_time = 0;
     int step_count = 0;
 };

@@ -76,6 +76,10 @@ void InputManager::shutDown() {
     LogManager::getInstance().writeLog(5, "InputManager::shutDown(): successfully stopped.");
 }
 
+bool InputManager::reaches(const Object* p_o) const {
+    return !GameManager::getInstance().holds(p_o);
+}
+
 void InputManager::getInput() {
     if (InputSource* from = source ? source : getDevices())
         from->readInput(*this);

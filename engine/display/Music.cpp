@@ -24,8 +24,8 @@ int Music::loadMusic(const std::string& filename) {
         file = filename;
         return 0;
     }
-    auto opened = std::make_unique<sf::Music>();
-    if (!opened->openFromFile(filename)) return -1;
+    auto opened = std::make_unique<Stream>();
+    if (!opened->music.openFromFile(filename)) return -1;
     stream = std::move(opened);
     file = filename;
     state = STOPPED;
@@ -40,24 +40,24 @@ void Music::play(bool loop) {
     LogManager::getInstance().writeLog(5, "Music::play(): Playing music.");
     changed(PLAYING, loop);
     if (!stream || relayed) return;
-    stream->play();
-    stream->setLoop(loop);
+    stream->music.play();
+    stream->music.setLoop(loop);
 }
 
 void Music::stop() {
     LogManager::getInstance().writeLog(5, "Music::stop(): Stopping music.");
     changed(STOPPED, looping);
-    if (stream) stream->stop();
+    if (stream) stream->music.stop();
 }
 
 void Music::pause() {
     LogManager::getInstance().writeLog(5, "Music::pause(): Pausing music.");
     changed(PAUSED, looping);
-    if (stream) stream->pause();
+    if (stream) stream->music.pause();
 }
 
 sf::SoundSource::Status Music::getStatus() const {
-    return stream ? stream->getStatus() : sf::SoundSource::Stopped;
+    return stream ? stream->music.getStatus() : sf::SoundSource::Stopped;
 }
 
 void Music::release() {
@@ -71,10 +71,10 @@ void Music::setRelayed(bool on) {
     if (on == relayed) return;
     relayed = on;
     if (!stream) return;
-    if (relayed && stream->getStatus() == sf::SoundSource::Playing) stream->pause();
+    if (relayed && stream->music.getStatus() == sf::SoundSource::Playing) stream->music.pause();
     if (!relayed && state == PLAYING) {
-        stream->play();
-        stream->setLoop(looping);
+        stream->music.play();
+        stream->music.setLoop(looping);
     }
 }
 

@@ -3,6 +3,7 @@
 /// A piece of music streamed from its file while it plays, found by its label.
 /// Lives in its ResourceManager slot for the whole process: never copied.
 /// While sound is off (see soundIsOn()) it checks the file, then stays silent.
+/// A pause of the game holds it while it plays (see AudioHold).
 /// A SoundRelay hears every call, and may take the piece over from the
 /// device (setRelayed()).
 
@@ -10,6 +11,8 @@
 #include <string>
 
 #include <SFML/Audio/Music.hpp>
+
+#include "engine/display/AudioHold.h"
 
 namespace zv {
 
@@ -56,7 +59,12 @@ class Music {
     // Tells the relay, if any, what the game asked.
     void changed(State new_state, bool loop);
 
-    std::unique_ptr<sf::Music> stream;
+    // Its entry in the hold goes before it.
+    struct Stream {
+        sf::Music music;
+        AudioHold::Entry held{music};
+    };
+    std::unique_ptr<Stream> stream;
     std::string label = "[Undefined]";
     std::string file;
     State state = STOPPED;

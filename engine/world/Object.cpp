@@ -95,7 +95,8 @@ int Object::eventHandler(const Event* p_e) {
 }
 
 int Object::draw() {
-    const int result = animation.draw(position);
+    // Held by a pause, it shows the frame it stopped at.
+    const int result = animation.draw(position, !GameManager::getInstance().holds(this));
     if (shape.getType() != UNDEFINED_SHAPE) shape.draw(position);
     return result;
 }

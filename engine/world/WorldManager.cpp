@@ -6,6 +6,7 @@
 #include "engine/core/EventCollision.h"
 #include "engine/core/EventOut.h"
 #include "engine/core/EventStep.h"
+#include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
 #include "engine/world/Object.h"
 #include "engine/world/ObjectListIterator.h"
@@ -189,6 +190,9 @@ int WorldManager::moveObject(Object* p_o, Vector where) {
 }
 
 void WorldManager::update() {
+    // Deletions wait too: a destructor's events (points, the end of a wave)
+    // would reach objects that the pause holds deaf.
+    if (GameManager::getInstance().isPaused()) return;
     // A copy: moves and handlers may change the lists while we walk.
     for (Object* p_o : p_scene_graph->activeObjects()) {
         Vector next = p_o->predictPosition();

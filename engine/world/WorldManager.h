@@ -50,9 +50,12 @@ class WorldManager : public Manager {
 
     /// One step of the world: moves every active object by its velocity, runs
     /// path following and acceleration, and deletes the objects marked for
-    /// deletion. Called by the game loop.
+    /// deletion. Called by the game loop. While the game is paused
+    /// (GameManager::setPaused()) it does nothing: the world stands still,
+    /// and what was marked goes once the game goes on.
     void update();
-    /// Draws the visible objects that overlap the view, lowest altitude first.
+    /// Draws the visible objects that overlap the view, lowest altitude
+    /// first; paused, each shows the frame its animation stopped at.
     void draw();
 
     /// The world, in cells: leaving it sends an EventOut.

@@ -265,6 +265,22 @@ TEST_F(InputDispatchTest, KeyPressAndRelease_DeliverEngineKeyWithAction) {
     EXPECT_FALSE(GameManager::getInstance().getGameOver());
 }
 
+TEST_F(InputDispatchTest, WhilePaused_OnlyObjectsThePauseDoesNotHoldHearInput) {
+    test::InputProbe running;
+    running.setPausable(false);
+    GameManager::getInstance().setPaused(true);
+    input.deliverKey(Keyboard::P, KEY_PRESSED);
+    input.deliverMouse(CLICKED, Mouse::LEFT, Vector(1, 1));
+    GameManager::getInstance().setPaused(false);
+    input.deliverKey(Keyboard::P, KEY_RELEASED);
+
+    EXPECT_EQ(running.keys.size(), 2u);
+    EXPECT_EQ(running.mice.size(), 1u);
+    ASSERT_EQ(probe->keys.size(), 1u);
+    EXPECT_EQ(probe->keys[0].getKeyboardAction(), KEY_RELEASED);
+    EXPECT_TRUE(probe->mice.empty());
+}
+
 TEST_F(InputDispatchTest, MouseMove_DeliversCellWithoutButton) {
     EXPECT_TRUE(window.handleEvent(mouseMoved(128, 160), input));
     ASSERT_EQ(probe->mice.size(), 1u);

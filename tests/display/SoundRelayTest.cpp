@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/display/AudioHold.h"
 #include "engine/display/Music.h"
 #include "engine/display/Sound.h"
 #include "engine/display/detail/SoundRelay.h"
@@ -33,6 +34,7 @@ class Probe : public zv::SoundRelay {
         heard.push_back(std::string("music ") + states[music.getState()]);
         music.setRelayed(takes);
     }
+    void setHeld(bool held) override { heard.push_back(held ? "held" : "released"); }
 };
 
 class SoundRelayTest : public testing::Test {
@@ -82,6 +84,12 @@ TEST_F(SoundRelayTest, MusicGoesToTheRelayAndComesBackWhereItWas) {
     music.stop();
     EXPECT_EQ(probe.heard,
               (std::vector<std::string>{"music playing", "music paused", "music stopped"}));
+}
+
+TEST_F(SoundRelayTest, APauseHoldsWhatTheRelayPlays) {
+    zv::AudioHold::getInstance().hold();
+    zv::AudioHold::getInstance().release();
+    EXPECT_EQ(probe.heard, (std::vector<std::string>{"held", "released"}));
 }
 
 TEST_F(SoundRelayTest, WithoutARelayTheDevicePlaysAll) {

@@ -116,21 +116,25 @@ TEST(WebFrame, EachChangeIsSentAsTheseBytes) {
         {"code points beyond ASCII as varints", nothing,
          [](WebFrame& f) {
              f.put(0, 0, U'\u00e9', RED);
-             f.put(1, 0, U'\U0001F600', RED);
+             f.put(1, 0, U'\U00010348', RED);
          },
-         "03 00  00 05 ff 00 00 e9 01 80 ec 07"},
-        {"the right half of a wide character", nothing, [](WebFrame& f) { f.put(1, 0, 0, RED); },
-         "03 00  01 02 00"},
-        {"control characters and surrogates show as blanks",
+         "03 00  00 05 ff 00 00 e9 01 c8 86 04"},
+        {"a wide character and its right half", nothing,
+         [](WebFrame& f) { f.put(1, 0, U'\u4e00', RED); }, "03 00  01 05 ff 00 00 80 9c 01 00"},
+        {"a wide character in the last column is U+FFFD", nothing,
+         [](WebFrame& f) { f.put(7, 0, U'\u4e00', RED); }, "03 00  07 03 ff 00 00 fd ff 03"},
+        {"drawing over half a wide character blanks the other half", nothing,
          [](WebFrame& f) {
-             f.put(0, 0, 'A', RED);
-             f.put(1, 0, 'B', RED);
+             f.put(1, 0, U'\u4e00', RED);
+             f.put(2, 0, 'A', RED);
          },
-         [](WebFrame& f) {
-             f.put(0, 0, '\x1b', RED);
-             f.put(1, 0, 0xd800, RED);
-         },
-         "03 00  00 04 20 20"},
+         "03 00  02 03 ff 00 00 41"},
+        {"a combining mark is not drawn", nothing, [](WebFrame& f) { f.put(1, 0, 0x301, RED); },
+         ""},
+        {"control characters show as blanks", [](WebFrame& f) { f.put(0, 0, 'A', RED); },
+         [](WebFrame& f) { f.put(0, 0, '\x1b', RED); }, "03 00  00 02 20"},
+        {"a value that is no code point shows as U+FFFD", nothing,
+         [](WebFrame& f) { f.put(0, 0, 0xd800, RED); }, "03 00  00 03 ff 00 00 fd ff 03"},
         {"cells outside the grid are ignored", nothing,
          [](WebFrame& f) {
              f.put(-1, 0, 'A', RED);

@@ -2,8 +2,9 @@
 serves its page (--web), Debian's Chromium opens it headless and is driven
 with real key and mouse events. The start screen appears in the page; P
 starts a game; a held key moves the ship and a click fires; a second page
-watches and its keys change nothing; closing the player's page and opening
-another hands play over; Q ends the game and then the program, with exit
+watches and its keys change nothing; sound plays in the player's page,
+from the game's own files; closing the player's page and opening another
+hands play over; Q ends the game and then the program, with exit
 code 0, and the watching page says the game has ended.
 
 ZV_WEB_SCREENSHOT names a PNG to keep a picture of the page mid-game in.
@@ -64,7 +65,7 @@ def main():
     if not find_chromium():
         print("browser_play: no chromium on PATH: skipped")
         return 77
-    game = Game("--no-sound")
+    game = Game()
     try:
         with Browser() as browser:
             play(browser, game)
@@ -118,6 +119,16 @@ def play(browser, game):
         player.click(x, y)
         time.sleep(0.1)
     print("browser_play: a click fires")
+    player.wait_for("zorvane.audio() === 'running'", what="the page to play sound")
+    player.wait_for("zorvane.sounds.some(s => s.kind === 1 && s.call === 0)",
+                    what="the game's music in the page")
+    player.wait_for("zorvane.sounds.some(s => s.kind === 0 && s.call === 0)",
+                    what="the shot's sound in the page")
+    number = player.evaluate("zorvane.sounds.find(s => s.kind === 0).number")
+    served = player.evaluate(f"fetch('sound/{number}').then(r => r.status)")
+    if served != 200:
+        fail(f"the page's sound file {number} was answered {served}", game)
+    print("browser_play: sound plays in the player's page, from the game's own files")
     if os.environ.get("ZV_WEB_SCREENSHOT"):
         player.screenshot(os.environ["ZV_WEB_SCREENSHOT"])
 

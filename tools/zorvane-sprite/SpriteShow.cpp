@@ -9,6 +9,7 @@
 #include "engine/resources/ResourceManager.h"
 #include "engine/resources/detail/SpriteFile.h"
 #include "engine/text/Config.h"
+#include "engine/text/utf8.h"
 #include "engine/world/Object.h"
 #include "tools/zorvane-sprite/SpriteCheck.h"
 #include "tools/zorvane-sprite/SpriteSource.h"
@@ -105,7 +106,7 @@ class SpriteStage : public Object {
             "  " + std::to_string(sprite.getWidth()) + " x " + std::to_string(sprite.getHeight()) +
             "  slowdown " + std::to_string(sprite.getSlowdown()) + "  " + colorName(sprite);
         if (sprite.getTransparency() != 0)
-            facts += std::string("  transparent '") + sprite.getTransparency() + "'";
+            facts += "  transparent '" + toUtf8(sprite.getTransparency()) + "'";
         display.drawString(Vector(0, bottom - 2), file, LEFT_JUSTIFIED, WHITE);
         display.drawString(Vector(0, bottom - 1), facts, LEFT_JUSTIFIED, WHITE);
         display.drawString(Vector(0, bottom), "n: next   p: previous   q: quit", LEFT_JUSTIFIED,

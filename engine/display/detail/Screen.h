@@ -28,9 +28,10 @@ class Screen : public InputSource {
     /// Closes and gives back what open() took.
     virtual void close() = 0;
 
-    /// Draws one character at a view position in cells; fractional positions
-    /// are allowed.
-    virtual void drawCh(Vector view_pos, char ch, sf::Color color) = 0;
+    /// Draws one character, a Unicode code point, at a view position in
+    /// cells; fractional positions are allowed. A wide character takes this
+    /// cell and the next (see cellWidth()).
+    virtual void drawCh(Vector view_pos, char32_t code, sf::Color color) = 0;
     /// Draws a filled figure set up in window pixels (cells times the cell
     /// size, as spacesToPixels() gives). Returns 0, or -1 when it cannot.
     virtual int drawShape(const sf::Shape& figure) = 0;

@@ -23,6 +23,9 @@ class SoundRelay {
     /// relay takes a piece over with Music::setRelayed(), and gives it back
     /// to the device the same way.
     virtual void musicChanged(Music& music) = 0;
+    /// A pause of the game holds what the relay plays, or lets it go on
+    /// (AudioHold).
+    virtual void setHeld(bool held) = 0;
 };
 
 /// The relay sound goes to, or null for none.

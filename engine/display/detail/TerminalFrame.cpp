@@ -3,6 +3,9 @@
 #include <charconv>
 
 #include "engine/display/Color.h"
+#include "engine/display/detail/TerminalText.h"
+#include "engine/text/cellWidth.h"
+#include "engine/text/utf8.h"
 
 namespace zv {
 
@@ -23,8 +26,11 @@ void appendNumber(int value, std::string& out) {
     out.append(digits, end.ptr);
 }
 
-bool isPrintable(char ch) {
-    return ch >= ' ' && ch <= '~';
+// What the right half of a wide character holds: no code point.
+constexpr char32_t WIDE_RIGHT = MAX_CODE_POINT + 1;
+
+bool isPrintable(char32_t code) {
+    return code >= ' ' && !(code >= 0x7F && code <= 0x9F);
 }
 
 } // namespace
@@ -49,14 +55,54 @@ void TerminalFrame::setColorDepth(ColorDepth new_depth) {
     pen_known = false;
 }
 
-void TerminalFrame::put(int column, int row, char ch, sf::Color color) {
+void TerminalFrame::setUtf8(bool new_utf8) {
+    utf8 = new_utf8;
+    invalidate();
+}
+
+void TerminalFrame::put(int column, int row, char32_t code, sf::Color color) {
     if (column < 0 || column >= columns || row < 0 || row >= rows) return;
+    // No code point: it must not pass for the right half of a wide one.
+    if (!isCodePoint(code)) code = REPLACEMENT_CHARACTER;
+    int cells = cellWidth(code);
+    if (cells == 0) return;
+    if (cells == 2 && column + 1 == columns) {
+        code = REPLACEMENT_CHARACTER;
+        cells = 1;
+    }
+    splitWide(column, row);
+    if (cells == 2) splitWide(column + 1, row);
     // A blank shows only the background, whatever its colour: store one
     // kind of blank, so that a blank in another colour is no change.
-    if (!isPrintable(ch) || ch == ' ')
+    if (!isPrintable(code) || code == ' ') {
         drawnAt(column, row) = Cell{' ', background};
-    else
-        drawnAt(column, row) = Cell{ch, color};
+        return;
+    }
+    drawnAt(column, row) = Cell{code, color};
+    if (cells == 2) drawnAt(column + 1, row) = Cell{WIDE_RIGHT, color};
+}
+
+// A terminal blanks the rest of a wide character drawn over in part: so does
+// the frame, to know what the terminal shows.
+void TerminalFrame::splitWide(int column, int row) {
+    if (drawnAt(column, row).code == WIDE_RIGHT)
+        drawnAt(column - 1, row) = Cell{' ', background};
+    else if (isWideAt(column, row))
+        drawnAt(column + 1, row) = Cell{' ', background};
+}
+
+bool TerminalFrame::isWideAt(int column, int row) const {
+    return column + 1 < columns && drawnAt(column + 1, row).code == WIDE_RIGHT;
+}
+
+void TerminalFrame::appendCharacter(const Cell& cell, bool wide, std::string& out) const {
+    if (utf8) {
+        appendUtf8(out, cell.code);
+        return;
+    }
+    out += asciiLookAlike(cell.code);
+    // The terminal's cursor must move on by the two cells the grid keeps.
+    if (wide) out += ' ';
 }
 
 void TerminalFrame::invalidate() {
@@ -67,12 +113,22 @@ void TerminalFrame::render(std::string& out) {
     if (!shown_known) repaint(out);
     for (int row = 0; row < rows; row++) {
         for (int column = 0; column < columns; column++) {
-            const std::size_t i = static_cast<std::size_t>(row * columns + column);
+            const std::size_t i = index(column, row);
             if (drawn[i] == shown[i]) continue;
+            // The right half of a wide character is written with its left half.
+            if (drawn[i].code == WIDE_RIGHT) {
+                shown[i] = drawn[i];
+                continue;
+            }
             moveTo(column, row, out);
-            if (drawn[i].ch != ' ') setPen(drawn[i].color, out);
-            out += drawn[i].ch;
+            if (drawn[i].code != ' ') setPen(drawn[i].color, out);
+            const bool wide = isWideAt(column, row);
+            appendCharacter(drawn[i], wide, out);
             shown[i] = drawn[i];
+            if (wide) {
+                shown[i + 1] = drawn[i + 1];
+                column++;
+            }
             // Past the last column the cursor waits to wrap, differently in
             // different terminals: forget where it is.
             cursor_column = column + 1;
@@ -99,7 +155,7 @@ void TerminalFrame::moveTo(int column, int row, std::string& out) {
         if (column > cursor_column && column - cursor_column <= MAX_REWRITE &&
             canRewrite(cursor_column, row, column)) {
             for (int c = cursor_column; c < column; c++)
-                out += drawnAt(c, row).ch;
+                appendCharacter(drawnAt(c, row), false, out);
             cursor_column = column;
             return;
         }
@@ -124,11 +180,13 @@ void TerminalFrame::moveTo(int column, int row, std::string& out) {
 }
 
 // Whether the cells [from, until) of the row, unchanged, can be written again
-// in the pen's colour without changing what they show.
+// in the pen's colour without changing what they show. Half of a wide
+// character cannot be written.
 bool TerminalFrame::canRewrite(int from, int row, int until) const {
     for (int c = from; c < until; c++) {
-        const Cell& cell = drawn[static_cast<std::size_t>(row * columns + c)];
-        if (cell.ch != ' ' && (!pen_known || colorKey(cell.color) != pen)) return false;
+        const Cell& cell = drawnAt(c, row);
+        if (cell.code == WIDE_RIGHT || isWideAt(c, row)) return false;
+        if (cell.code != ' ' && (!pen_known || colorKey(cell.color) != pen)) return false;
     }
     return true;
 }

@@ -6,7 +6,10 @@
 /// the shortest cursor move at hand and a colour only when it changes, so an
 /// unchanged frame writes nothing. Positions are grid cells, (0, 0) at the
 /// top left; the grid sits at an origin on the terminal. Cells hold one
-/// printable ASCII character in a foreground colour over the one background.
+/// character (a code point) in a foreground colour over the one background;
+/// a wide character takes its cell and the next, as terminals draw it, and
+/// is written as UTF-8, or as an ASCII look-alike and a blank when the
+/// terminal does not speak UTF-8.
 
 #include <string>
 #include <vector>
@@ -30,10 +33,17 @@ class TerminalFrame {
     /// Where the grid's top-left cell lies on the terminal, 0-based.
     void setOrigin(int left, int top);
     void setColorDepth(ColorDepth depth);
+    /// On (the default), characters are written as UTF-8; off, as ASCII
+    /// look-alikes. The next render repaints.
+    void setUtf8(bool utf8);
 
-    /// Puts a character into a cell of the frame being drawn; cells outside
-    /// the grid are ignored, anything but printable ASCII shows as a blank.
-    void put(int column, int row, char ch, sf::Color color);
+    /// Puts a character into a cell of the frame being drawn: cells outside
+    /// the grid are ignored, control characters show as blanks, a character
+    /// of no width (a combining mark) is not drawn, and a wide one takes the
+    /// next cell too (U+FFFD in the last column, where it has no room). A
+    /// character drawn over part of a wide one blanks its other half. A value
+    /// that is no code point (a surrogate, beyond U+10FFFF) shows as U+FFFD.
+    void put(int column, int row, char32_t code, sf::Color color);
     /// Appends to out what turns the terminal from the frame shown into the
     /// frame drawn, which becomes the frame shown; the next frame starts blank.
     void render(std::string& out);
@@ -46,12 +56,18 @@ class TerminalFrame {
 
   private:
     struct Cell {
-        char ch = ' ';
+        char32_t code = ' ';
         sf::Color color = sf::Color::Black;
-        bool operator==(const Cell& other) const { return ch == other.ch && color == other.color; }
+        bool operator==(const Cell& other) const {
+            return code == other.code && color == other.color;
+        }
         bool operator!=(const Cell& other) const { return !(*this == other); }
     };
 
+    // Breaks up a wide character that covers the cell.
+    void splitWide(int column, int row);
+    bool isWideAt(int column, int row) const;
+    void appendCharacter(const Cell& cell, bool wide, std::string& out) const;
     void repaint(std::string& out);
     void moveTo(int column, int row, std::string& out);
     bool canRewrite(int column, int row, int until) const;
@@ -59,13 +75,19 @@ class TerminalFrame {
     // The colour as the terminal shows it: its palette index, or its 24 bits.
     int colorKey(sf::Color color) const;
     void appendColor(int layer, int key, std::string& out) const;
-    Cell& drawnAt(int column, int row) { return drawn[row * columns + column]; }
+    Cell& drawnAt(int column, int row) { return drawn[index(column, row)]; }
+    const Cell& drawnAt(int column, int row) const { return drawn[index(column, row)]; }
+    std::size_t index(int column, int row) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+               static_cast<std::size_t>(column);
+    }
 
     int columns = 0;
     int rows = 0;
     int left = 0;
     int top = 0;
     ColorDepth depth = ColorDepth::TRUE_COLOR;
+    bool utf8 = true;
     sf::Color background = sf::Color::Black;
     std::vector<Cell> drawn;
     std::vector<Cell> shown;

@@ -12,6 +12,7 @@
 #include "engine/display/DisplayManager.h"
 #include "engine/display/InputSink.h"
 #include "engine/display/detail/TerminalCapabilities.h"
+#include "engine/display/detail/TerminalText.h"
 #include "engine/text/Config.h"
 
 namespace zv {
@@ -86,6 +87,7 @@ int TerminalScreen::open() {
     platform::catchResize();
     background = colorToSFML(config.getWindowBackgroundColor());
     frame.setColorDepth(terminal.getColorDepth());
+    frame.setUtf8(localeUsesUtf8());
     frame.resize(config.getWindowHorizontalChars(), config.getWindowVerticalChars(), background);
     output.reserve(static_cast<std::size_t>(frame.getColumns() * frame.getRows()) * 24);
     fit();
@@ -117,10 +119,10 @@ void TerminalScreen::fit() {
     frame.invalidate();
 }
 
-void TerminalScreen::drawCh(Vector view_pos, char ch, sf::Color color) {
+void TerminalScreen::drawCh(Vector view_pos, char32_t code, sf::Color color) {
     // Halves go to the cell on the right and below, as rounding the pixel would.
     frame.put(static_cast<int>(std::floor(view_pos.getX() + 0.5f)),
-              static_cast<int>(std::floor(view_pos.getY() + 0.5f)), ch, color);
+              static_cast<int>(std::floor(view_pos.getY() + 0.5f)), code, color);
 }
 
 int TerminalScreen::drawShape(const sf::Shape& figure) {

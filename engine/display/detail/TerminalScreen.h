@@ -38,7 +38,7 @@ class TerminalScreen : public Screen {
     int open() override;
     void close() override;
     /// Into the nearest cell; the screen's shake does not move it.
-    void drawCh(Vector view_pos, char ch, sf::Color color) override;
+    void drawCh(Vector view_pos, char32_t code, sf::Color color) override;
     /// As the cells the figure covers (those whose centres it holds), or the
     /// one cell under its middle, each a character in the figure's colour
     /// mixed with the background by its opacity: '#' for covered cells, '*'

@@ -7,6 +7,8 @@
 #include <SFML/Graphics/Shape.hpp>
 
 #include "engine/display/detail/WebProtocol.h"
+#include "engine/text/cellWidth.h"
+#include "engine/text/utf8.h"
 
 namespace zv {
 
@@ -22,14 +24,16 @@ constexpr int MAX_REWRITE = 2;
 constexpr float QUARTERS = 4;
 constexpr float MAX_COORDINATE = 32767;
 
+// What the right half of a wide character holds, as the page reads it.
+constexpr char32_t WIDE_RIGHT = 0;
+
 // A blank, and the right half of a wide character: background only.
 bool isBlank(char32_t code) {
-    return code == ' ' || code == 0;
+    return code == ' ' || code == WIDE_RIGHT;
 }
 
-bool isDrawable(char32_t code) {
-    if (code < ' ' || (code >= 0x7f && code < 0xa0)) return false;
-    return code <= 0x10ffff && (code < 0xd800 || code > 0xdfff);
+bool isControl(char32_t code) {
+    return code < ' ' || (code >= 0x7f && code < 0xa0);
 }
 
 void appendVarint(std::uint32_t value, std::string& out) {
@@ -83,14 +87,38 @@ void WebFrame::resize(int new_columns, int new_rows, float new_cell_width, float
 
 void WebFrame::put(int column, int row, char32_t code, sf::Color color) {
     if (column < 0 || column >= columns || row < 0 || row >= rows) return;
-    const std::size_t i = index(column, row);
+    // As the terminal draws them: no code point shows as U+FFFD, a combining
+    // mark not at all, a wide character in its cell and the next.
+    if (!isCodePoint(code)) code = REPLACEMENT_CHARACTER;
+    int cells = cellWidth(code);
+    if (cells == 0) return;
+    if (cells == 2 && column + 1 == columns) {
+        code = REPLACEMENT_CHARACTER;
+        cells = 1;
+    }
+    splitWide(column, row);
+    if (cells == 2) splitWide(column + 1, row);
     // One kind of blank, so that a blank in another colour is no change.
-    drawn[i] = isBlank(code) || !isDrawable(code) ? Cell{code == 0 ? 0U : ' ', sf::Color::Black}
-                                                  : Cell{code, color};
+    const bool blank = code == ' ' || isControl(code);
+    place(column, row, blank ? Cell{} : Cell{code, color});
+    if (cells == 2) place(column + 1, row, Cell{WIDE_RIGHT, sf::Color::Black});
+}
+
+void WebFrame::place(int column, int row, Cell cell) {
+    const std::size_t i = index(column, row);
+    drawn[i] = cell;
     if (covered[i] && !above[i]) {
         above[i] = true;
         above_cells.push_back(static_cast<std::uint32_t>(i));
     }
+}
+
+// A character drawn over half of a wide one takes the whole of it away.
+void WebFrame::splitWide(int column, int row) {
+    if (drawn[index(column, row)].code == WIDE_RIGHT)
+        drawn[index(column - 1, row)] = Cell{};
+    else if (column + 1 < columns && drawn[index(column + 1, row)].code == WIDE_RIGHT)
+        drawn[index(column + 1, row)] = Cell{};
 }
 
 void WebFrame::putFigure(const sf::Shape& figure) {

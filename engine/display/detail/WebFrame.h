@@ -28,9 +28,12 @@ class WebFrame {
     /// cell_width x cell_height window pixels.
     void resize(int columns, int rows, float cell_width, float cell_height);
 
-    /// Puts a character into a cell of the frame being drawn; cells outside
-    /// the grid are ignored, control characters and values that are no code
-    /// point show as blanks.
+    /// Puts a character into a cell of the frame being drawn, as the
+    /// terminal does: cells outside the grid are ignored, control
+    /// characters show as blanks, a character of no width is not drawn, a
+    /// wide one takes the next cell too (U+FFFD in the last column), a value
+    /// that is no code point shows as U+FFFD, and a character drawn over
+    /// half of a wide one blanks its other half.
     void put(int column, int row, char32_t code, sf::Color color);
     /// Adds a figure above everything drawn so far this frame. Figures with
     /// more than 255 points are left out.
@@ -59,6 +62,8 @@ class WebFrame {
         bool operator!=(const Cell& other) const { return !(*this == other); }
     };
 
+    void place(int column, int row, Cell cell);
+    void splitWide(int column, int row);
     // Appends the spans that turn from into to; from null: a blank grid.
     void appendSpans(const std::vector<Cell>* from, const std::vector<Cell>& to,
                      std::string& out) const;

@@ -32,7 +32,9 @@
 ///   pixels put a cell's background from a tenth of a cell left of and a
 ///   fifth of a cell below column * cell width, row * cell height.
 /// - SOUND: what (PLAY, STOP, PAUSE), kind (EFFECT or MUSIC), loop (u8), and
-///   the file's number (u16): the page fetches it as /sound/<number>.
+///   the file's number (u16): the page fetches it as /sound/<number>. HOLD
+///   and RELEASE (kind, loop and number 0) hold all the page's sound while
+///   the game is paused, and let it go on.
 ///
 /// The page sends, each message at most MAX_PAGE_MESSAGE bytes:
 /// - KEY_DOWN, KEY_UP: the key's KeyboardEvent.code, 1 to 32 ASCII letters
@@ -56,7 +58,7 @@ enum ProgramMessage : std::uint8_t { HELLO = 1, ROLE = 2, FRAME = 3, SOUND = 4 }
 enum Role : std::uint8_t { PLAYER = 0, WATCHER = 1 };
 enum FrameFlag : std::uint8_t { CLEAR = 1, SHAKE = 2, FIGURES = 4 };
 enum FigureForm : std::uint8_t { REGULAR = 0, POLYGON = 1 };
-enum SoundCall : std::uint8_t { PLAY = 0, STOP = 1, PAUSE = 2 };
+enum SoundCall : std::uint8_t { PLAY = 0, STOP = 1, PAUSE = 2, HOLD = 3, RELEASE = 4 };
 enum SoundKind : std::uint8_t { EFFECT = 0, MUSIC = 1 };
 
 /// The page's messages.

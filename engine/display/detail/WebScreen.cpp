@@ -138,10 +138,9 @@ void WebScreen::close() {
     behind.clear();
 }
 
-void WebScreen::drawCh(Vector view_pos, char ch, sf::Color color) {
+void WebScreen::drawCh(Vector view_pos, char32_t code, sf::Color color) {
     // Halves go to the cell on the right and below, as rounding the pixel would.
-    frame.put(nearestCell(view_pos.getX()), nearestCell(view_pos.getY()),
-              static_cast<unsigned char>(ch), color);
+    frame.put(nearestCell(view_pos.getX()), nearestCell(view_pos.getY()), code, color);
 }
 
 int WebScreen::drawShape(const sf::Shape& figure) {
@@ -348,11 +347,18 @@ void WebScreen::musicChanged(Music& music) {
               web::MUSIC, music.isLooping(), number);
 }
 
+void WebScreen::setHeld(bool held) {
+    if (held == sound_held) return;
+    sound_held = held;
+    if (pageHearsSound()) sendSound(held ? web::HOLD : web::RELEASE, web::EFFECT, false, 0);
+}
+
 // The player's page plays sound from now on, or no longer: the music goes
 // there, or comes back to this machine.
 void WebScreen::setPageAudio(bool on) {
     if (on == page_audio) return;
     page_audio = on;
+    if (pageHearsSound() && sound_held) sendSound(web::HOLD, web::EFFECT, false, 0);
     for (Music* music : musics) {
         const int number = pageHearsSound() ? soundNumber(music->getFile()) : -1;
         music->setRelayed(number >= 0);

@@ -38,7 +38,7 @@ class WebScreen : public Screen, public SoundRelay {
     int open() override;
     void close() override;
     /// Into the nearest cell; the shake moves the glyphs on the page.
-    void drawCh(Vector view_pos, char ch, sf::Color color) override;
+    void drawCh(Vector view_pos, char32_t code, sf::Color color) override;
     /// As a window draws it, where the page's canvas can: above the cells.
     int drawShape(const sf::Shape& figure) override;
     /// Sends the changes to every page that keeps up.
@@ -50,6 +50,7 @@ class WebScreen : public Screen, public SoundRelay {
     bool playSound(const std::string& file, bool loop) override;
     void stopSound(const std::string& file) override;
     void musicChanged(Music& music) override;
+    void setHeld(bool held) override;
 
     /// The port the page is served on.
     int getPort() const { return server.getPort(); }
@@ -89,6 +90,8 @@ class WebScreen : public Screen, public SoundRelay {
     bool buttons_down[3] = {};
     Vector pointer;
     bool page_audio = false;
+    // A pause of the game holds the page's sound.
+    bool sound_held = false;
     // Sound files served to pages, by their number in /sound/<number>; -1:
     // the file could not be served.
     std::map<std::string, int> sound_numbers;

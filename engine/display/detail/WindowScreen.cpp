@@ -9,6 +9,8 @@
 #include "engine/core/LogManager.h"
 #include "engine/core/detail/Platform.h"
 #include "engine/display/DisplayManager.h"
+#include "engine/display/detail/FontGlyphs.h"
+#include "engine/display/detail/TilesetGlyphs.h"
 #include "engine/text/Config.h"
 
 namespace zv {
@@ -20,41 +22,26 @@ unsigned int characterSize(float font_scale) {
     return static_cast<unsigned int>(font_scale * std::min(charWidth(), charHeight()));
 }
 
-// sf::Text draws nothing for these: they only move its pen.
-bool isBlank(sf::Uint32 code) {
-    return code == ' ' || code == '\t' || code == '\n';
+// The width of a light line of box drawing: an eighth of a cell, the same
+// in every cell, so lines keep their width from cell to cell.
+int lineWidth(float cell_width) {
+    return std::max(1, static_cast<int>(std::lround(cell_width / 8)));
 }
 
-// Where a glyph lands, in window pixels, and where it lies in the font's
-// texture, in texture pixels.
-struct GlyphQuad {
-    sf::FloatRect area;
-    sf::FloatRect texture_area;
-};
-
-// The quad sf::Text draws for a lone glyph at a text origin, narrowed by
-// scale about that origin: the glyph's box one pixel larger on every side,
-// so that filtering blends its edges with the transparent texture pixels
-// around it. The baseline lies one character size below the origin.
-GlyphQuad glyphQuad(const sf::Glyph& glyph, sf::Vector2f origin, float scale,
-                    unsigned int character_size) {
-    constexpr float PADDING = 1;
-    const float left = glyph.bounds.left - PADDING;
-    const float width = glyph.bounds.width + 2 * PADDING;
-    const float top = static_cast<float>(character_size) + (glyph.bounds.top - PADDING);
-    const float height = glyph.bounds.height + 2 * PADDING;
-    const sf::IntRect& texture = glyph.textureRect;
-    return {sf::FloatRect(origin.x + scale * left, origin.y + top, scale * width, height),
-            sf::FloatRect(texture.left - PADDING, texture.top - PADDING,
-                          texture.width + 2 * PADDING, texture.height + 2 * PADDING)};
+// An edge of a cell in whole pixels, on the pixels a fill with this
+// fractional edge covers: those whose centres lie inside it.
+int snapEdge(float edge) {
+    return static_cast<int>(std::ceil(edge - 0.5f));
 }
 
-sf::FloatRect unite(const sf::FloatRect& a, const sf::FloatRect& b) {
-    const float left = std::min(a.left, b.left);
-    const float top = std::min(a.top, b.top);
-    const float right = std::max(a.left + a.width, b.left + b.width);
-    const float bottom = std::max(a.top + a.height, b.top + b.height);
-    return sf::FloatRect(left, top, right - left, bottom - top);
+sf::FloatRect areaOf(const PixelCell& cell) {
+    return sf::FloatRect(
+        sf::IntRect(cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top));
+}
+
+sf::Color withAlpha(sf::Color color, sf::Uint8 alpha) {
+    color.a = alpha;
+    return color;
 }
 
 } // namespace
@@ -103,32 +90,12 @@ int WindowScreen::open() {
     window->setMouseCursorVisible(config.getShowMouse());
     window->setVerticalSyncEnabled(true);
 
-    const std::string font_file = config.getFontFile();
-    if (!font.loadFromFile(font_file)) {
-        log.writeLog("DisplayManager::startUp(): Unable to load font from file '%s'.",
-                     font_file.c_str());
-        return -1;
-    }
-
+    if (openGlyphs() != 0) return -1;
     rectangle = new (std::nothrow) sf::RectangleShape(sf::Vector2f(charWidth(), charHeight()));
     if (!rectangle) {
         log.writeLog("DisplayManager::startUp(): Unable to allocate rectangle.");
         return -1;
     }
-
-    text = new (std::nothrow) sf::Text();
-    if (!text) {
-        log.writeLog("DisplayManager::startUp(): Unable to allocate text.");
-        return -1;
-    }
-    text->setFont(font);
-    text->setStyle(sf::Text::Bold);
-    text->setCharacterSize(characterSize(config.getFontScale()));
-    // Render every printable glyph now: one first met mid-game would stall
-    // its frame while the font rasterises it and updates its texture.
-    for (char ch = ' '; ch <= '~'; ch++)
-        font.getGlyph(static_cast<unsigned char>(ch), text->getCharacterSize(), true);
-    placeGlyphs();
     batch.reserve(static_cast<size_t>(std::max(config.getWindowHorizontalChars(), 0)) *
                   static_cast<size_t>(std::max(config.getWindowVerticalChars(), 0)));
     touched.resize(horizontal_pixels, vertical_pixels);
@@ -140,32 +107,35 @@ int WindowScreen::open() {
     return 0;
 }
 
-// A glyph may reach beyond its cell, where a neighbour's background would
-// cut it: every printable glyph is made to fit the part of its cell that
-// only its own background covers, one cell in size from (-1/10, 1/5) of a
-// cell. Glyphs too wide are narrowed, keeping a pixel to spare for rounding
-// the origin, and centred; none is made taller or shorter. Vertically they
-// sit as high as that part allows: the bottom row's background reaches
-// past the window's edge, its glyphs had better not.
-void WindowScreen::placeGlyphs() {
-    const unsigned int size = text->getCharacterSize();
-    sf::FloatRect glyphs = glyphQuad(font.getGlyph('!', size, true), {}, 1, size).area;
-    for (char ch = '"'; ch <= '~'; ch++)
-        glyphs = unite(glyphs, glyphQuad(font.getGlyph(ch, size, true), {}, 1, size).area);
-
-    const float cell_width = charWidth();
-    const float cell_height = charHeight();
-    // A whole number of 256ths: a glyph's corners, whole pixels times the
-    // scale, are then exact in floating point wherever they are computed,
-    // so the batch and sf::Text put them on the very same spot.
-    const float scale = std::min(1.0f, std::max(cell_width - 1, 1.0f) / glyphs.width);
-    glyph_scale = std::max(std::floor(scale * 256), 1.0f) / 256;
-    // The origin is rounded down: half a pixel more centres it, and one
-    // more keeps the glyph's top row, whose centre must lie in its cell's
-    // background, at or below where that background starts.
-    glyph_offset.x = cell_width * 0.4f - glyph_scale * (glyphs.left + glyphs.width / 2) + 0.5f;
-    glyph_offset.y = cell_height / 5 - 0.5f - glyphs.top + 1;
-    text->setScale(glyph_scale, 1);
+// The glyphs come from the tileset when one is set, else from the font.
+int WindowScreen::openGlyphs() {
+    const Config& config = Config::getInstance();
+    const sf::Vector2f cell(charWidth(), charHeight());
+    std::unique_ptr<GlyphSource> source;
+    if (!config.getTileset().empty()) {
+        auto tiles = std::make_unique<TilesetGlyphs>();
+        if (tiles->open(config.getTileset()) != 0) return -1;
+        source = std::move(tiles);
+    } else {
+        auto font = std::make_unique<FontGlyphs>();
+        if (font->open(config.getFontFile(), characterSize(config.getFontScale()), cell) != 0)
+            return -1;
+        text = new (std::nothrow) sf::Text();
+        if (!text) {
+            LogManager::getInstance().writeLog(
+                "DisplayManager::startUp(): Unable to allocate text.");
+            return -1;
+        }
+        text->setFont(font->getFont());
+        text->setStyle(sf::Text::Bold);
+        text->setCharacterSize(font->getCharacterSize());
+        glyph_scale = font->getGlyphScale();
+        glyph_offset = font->getGlyphOffset();
+        source = std::move(font);
+    }
+    atlas.open(std::move(source), lineWidth(cell.x));
+    batch.setFillTexel(atlas.getFillTexel());
+    return 0;
 }
 
 void WindowScreen::close() {
@@ -175,57 +145,106 @@ void WindowScreen::close() {
     if (window) window->close();
     delete window;
     window = nullptr;
+    // The text draws with the atlas's font: it goes first.
     delete text;
     text = nullptr;
+    atlas.close();
     delete rectangle;
     rectangle = nullptr;
 }
 
-void WindowScreen::drawCh(Vector view_pos, char ch, sf::Color color) {
+void WindowScreen::drawCh(Vector view_pos, char32_t code, sf::Color color) {
+    const CellGlyph& glyph = atlas.find(code);
+    if (glyph.cells == 0) return;
     const Vector pixel = spacesToPixels(view_pos);
     const float cell_width = charWidth();
     const float cell_height = charHeight();
     // The cell's background does not shake: only the glyph does.
     const sf::FloatRect cell(pixel.getX() - cell_width / 10, pixel.getY() + cell_height / 5,
-                             cell_width, cell_height);
-    if (batched)
-        addToBatch(cell, glyphOrigin(pixel), ch, color);
-    else
-        drawPlain(cell, glyphOrigin(pixel), ch, color);
+                             cell_width * glyph.cells, cell_height);
+    if (!batched) {
+        drawPlain(view_pos, pixel, cell, code, glyph, color);
+        return;
+    }
+    // Filling untouched pixels with the colour they were cleared to changes
+    // nothing; on a software renderer the fills are most of a frame's cost.
+    if (touched.anyUnder(cell)) batch.addFill(cell, window_background_color);
+    addGlyph(view_pos, pixel, code, glyph, color);
 }
 
-sf::Vector2f WindowScreen::glyphOrigin(Vector pixel) const {
-    return sf::Vector2f(std::floor(pixel.getX() + shake_x + glyph_offset.x),
+// A wide glyph is centred over its two cells.
+sf::Vector2f WindowScreen::glyphOrigin(Vector pixel, int cells) const {
+    const float wide_shift = cells == 2 ? std::floor(charWidth() / 2) : 0;
+    return sf::Vector2f(std::floor(pixel.getX() + shake_x + glyph_offset.x) + wide_shift,
                         std::floor(pixel.getY() + shake_y + glyph_offset.y));
 }
 
-void WindowScreen::drawPlain(const sf::FloatRect& cell, sf::Vector2f origin, char ch,
-                             sf::Color color) {
+// The cells in whole pixels, shaken: on the very pixels their fills cover
+// when still, and each one's edge on its neighbour's.
+PixelCell WindowScreen::pixelCell(Vector view_pos, int cells) const {
+    const float width = charWidth();
+    const float height = charHeight();
+    const float x = view_pos.getX();
+    const float y = view_pos.getY();
+    return {snapEdge(x * width - width / 10) + shake_x, snapEdge(y * height + height / 5) + shake_y,
+            snapEdge((x + cells) * width - width / 10) + shake_x,
+            snapEdge((y + 1) * height + height / 5) + shake_y};
+}
+
+void WindowScreen::addGlyph(Vector view_pos, Vector pixel, char32_t code, const CellGlyph& glyph,
+                            sf::Color color) {
+    switch (glyph.look) {
+    case CellGlyph::BLANK:
+        return;
+    case CellGlyph::FONT: {
+        const sf::Vector2f origin = glyphOrigin(pixel, glyph.cells);
+        const sf::FloatRect area(origin.x + glyph.area.left, origin.y + glyph.area.top,
+                                 glyph.area.width, glyph.area.height);
+        batch.addGlyph(area, glyph.texture_area, color);
+        touched.mark(area);
+        return;
+    }
+    case CellGlyph::TILE: {
+        const sf::FloatRect area = areaOf(pixelCell(view_pos, glyph.cells));
+        batch.addGlyph(area, glyph.texture_area, color);
+        touched.mark(area);
+        return;
+    }
+    case CellGlyph::PIECES: {
+        const PixelCell cell = pixelCell(view_pos, glyph.cells);
+        const int count = atlas.pieces(code, cell, pieces);
+        for (int i = 0; i < count; i++)
+            batch.addSolid(pieces[i].corners, withAlpha(color, pieces[i].alpha));
+        touched.mark(areaOf(cell));
+        return;
+    }
+    }
+}
+
+// Each character at once: its cell, then its glyph, font glyphs through
+// sf::Text, the rest as the batch would draw them.
+void WindowScreen::drawPlain(Vector view_pos, Vector pixel, const sf::FloatRect& cell,
+                             char32_t code, const CellGlyph& glyph, sf::Color color) {
+    rectangle->setSize(sf::Vector2f(cell.width, cell.height));
     rectangle->setPosition(cell.left, cell.top);
     window->draw(*rectangle);
+    if (glyph.look != CellGlyph::FONT) {
+        addGlyph(view_pos, pixel, code, glyph, color);
+        flush();
+        return;
+    }
     // A one-character sf::String lives in its small buffer: nothing is allocated.
-    text->setString(sf::String(ch));
-    text->setPosition(origin);
+    text->setString(sf::String(static_cast<sf::Uint32>(code)));
+    text->setScale(glyph.text_scale);
+    text->setPosition(glyphOrigin(pixel, glyph.cells) + glyph.text_shift);
     text->setFillColor(color);
     window->draw(*text);
 }
 
-void WindowScreen::addToBatch(const sf::FloatRect& cell, sf::Vector2f origin, char ch,
-                              sf::Color color) {
-    // Filling untouched pixels with the colour they were cleared to changes
-    // nothing; on a software renderer the fills are most of a frame's cost.
-    if (touched.anyUnder(cell)) batch.addFill(cell, window_background_color);
-
-    const sf::Uint32 code = sf::String(ch)[0];
-    if (isBlank(code)) return;
-    const unsigned int size = text->getCharacterSize();
-    const GlyphQuad quad = glyphQuad(font.getGlyph(code, size, true), origin, glyph_scale, size);
-    batch.addGlyph(quad.area, quad.texture_area, color);
-    touched.mark(quad.area);
-}
-
 void WindowScreen::flush() {
-    batch.flush(*window, font.getTexture(text->getCharacterSize()));
+    // A window whose glyphs failed to open has drawn nothing.
+    if (!atlas.getSource()) return;
+    batch.flush(*window, atlas.getTexture());
 }
 
 int WindowScreen::drawDirect(const sf::Drawable& drawable, const sf::FloatRect& area) {

@@ -3,13 +3,17 @@
 /// The character grid in a desktop window. Characters drawn during a frame
 /// are collected and reach the window in one draw call when the frame is
 /// shown, or earlier when something else is drawn into the window in between
-/// (drawDirect), so the order of drawing always holds. Glyphs are narrowed to
-/// fit their cells, so no neighbour's background cuts them. Positions are
-/// window pixels unless said otherwise.
+/// (drawDirect), so the order of drawing always holds. Glyphs come from the
+/// font, narrowed to fit their cells so that no neighbour's background cuts
+/// them, or from a tileset (the setting tileset:FILE); box drawing and block
+/// elements fill their cells (see GlyphAtlas). Positions are window pixels
+/// unless said otherwise.
 
 #include <SFML/Graphics.hpp>
 
+#include "engine/display/detail/BoxDrawing.h"
 #include "engine/display/detail/CharacterBatch.h"
+#include "engine/display/detail/GlyphAtlas.h"
 #include "engine/display/detail/Screen.h"
 #include "engine/display/detail/TouchedPixels.h"
 #include "engine/display/detail/WindowInput.h"
@@ -25,7 +29,7 @@ class WindowScreen : public Screen {
     void close() override;
     /// Its cell in the background colour, then the glyph: see
     /// DisplayManager::drawCh().
-    void drawCh(Vector view_pos, char ch, sf::Color color) override;
+    void drawCh(Vector view_pos, char32_t code, sf::Color color) override;
     int drawShape(const sf::Shape& figure) override;
     int show() override;
     void setShake(int x, int y) override;
@@ -49,16 +53,21 @@ class WindowScreen : public Screen {
     WindowScreen& operator=(const WindowScreen&) = delete;
 
   private:
-    void placeGlyphs();
-    sf::Vector2f glyphOrigin(Vector pixel) const;
-    void drawPlain(const sf::FloatRect& cell, sf::Vector2f origin, char ch, sf::Color color);
-    void addToBatch(const sf::FloatRect& cell, sf::Vector2f origin, char ch, sf::Color color);
+    int openGlyphs();
+    sf::Vector2f glyphOrigin(Vector pixel, int cells) const;
+    PixelCell pixelCell(Vector view_pos, int cells) const;
+    // view_pos in cells, pixel its window pixel.
+    void drawPlain(Vector view_pos, Vector pixel, const sf::FloatRect& cell, char32_t code,
+                   const CellGlyph& glyph, sf::Color color);
+    void addGlyph(Vector view_pos, Vector pixel, char32_t code, const CellGlyph& glyph,
+                  sf::Color color);
     void flush();
 
-    sf::Font font;
+    GlyphAtlas atlas;
     sf::RenderWindow* window = nullptr;
     sf::RectangleShape* rectangle = nullptr;
     sf::Color window_background_color = sf::Color::Black;
+    // Draws font glyphs one by one when not batched; null with a tileset.
     sf::Text* text = nullptr;
     float glyph_scale = 1;
     sf::Vector2f glyph_offset;
@@ -69,6 +78,8 @@ class WindowScreen : public Screen {
     CharacterBatch batch;
     TouchedPixels touched;
     WindowInput input;
+    // The pieces of the box-drawing character being drawn.
+    CellPiece pieces[MAX_CELL_PIECES];
 };
 
 } // namespace zv

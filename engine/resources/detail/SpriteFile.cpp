@@ -10,7 +10,9 @@
 #include "engine/core/LogManager.h"
 #include "engine/core/detail/Platform.h"
 #include "engine/display/Color.h"
+#include "engine/text/cellWidth.h"
 #include "engine/text/detail/readInt.h"
+#include "engine/text/utf8.h"
 
 namespace zv {
 
@@ -63,7 +65,7 @@ bool tooManyCells(int width, int height) {
 
 // A sprite with frames slots, or null if it cannot be allocated.
 std::unique_ptr<Sprite> newSprite(int frames, int width, int height, int slowdown,
-                                  char transparency) {
+                                  char32_t transparency) {
     std::unique_ptr<Sprite> sprite(new (std::nothrow) Sprite(frames));
     if (!sprite) return nullptr;
     sprite->setWidth(width);
@@ -81,12 +83,81 @@ void logDimensions(int frames, int width, int height, int slowdown) {
     log_manager.writeLog(5, "\t    Slowdown: %d", slowdown);
 }
 
-// A row made as wide as the frame: a shorter one is completed with blanks
-// (noted), a longer one, which the caller reports, is cut so the reading goes on.
-void fitRow(std::string& row, int width, int line, SpriteReport& report) {
-    const std::size_t size = static_cast<std::size_t>(width);
-    if (row.size() < size) report.notePadded(line);
-    row.resize(size, ' ');
+// A frame's row as read: what the row takes, and which of its problems the
+// report kept, so that the reader logs their detailed lines.
+struct RowCheck {
+    int cells = 0;
+    bool has_wide = false;
+    bool not_utf8 = false;
+    bool too_wide = false;
+};
+
+// Checks a row, UTF-8 text, against its frame's width in cells and makes it
+// exactly that wide: completed with blanks when shorter (noted: editors take
+// trailing blanks away), cut after the last character that fits when wider,
+// so that the reading goes on. Reports bytes that are not UTF-8, and a row
+// too wide, at the column of the first character beyond the frame: columns
+// count characters, as editors do. A character that takes no cell (a
+// combining mark) is not drawn: a warning.
+RowCheck checkRow(std::string& row, int width, int line, SpriteReport& report) {
+    RowCheck check;
+    std::string fitted;
+    fitted.reserve(row.size());
+    int column = 0;
+    int fitted_cells = 0;
+    int beyond = 0; // the column of the first character the frame has no room for
+    char32_t beyond_code = 0;
+    bool beyond_at_edge = false;
+    bool warned = false;
+    bool faulted = false;
+    for (std::string_view rest = row; !rest.empty();) {
+        const Utf8Char read = readUtf8(rest);
+        const std::string_view bytes = rest.substr(0, read.length);
+        rest.remove_prefix(read.length);
+        column++;
+        if (read.fault != Utf8Fault::NONE && !faulted) {
+            faulted = true;
+            check.not_utf8 = report.addProblem(line, column, "not UTF-8: %s (byte 0x%02x)",
+                                               describeUtf8Fault(read.fault),
+                                               static_cast<unsigned char>(bytes[0]));
+        }
+        const int cells = cellWidth(read.code);
+        if (cells == 0 && !warned) {
+            warned = true;
+            report.addWarning(line, column,
+                              "%s takes no cell and is not drawn: write the character it marks "
+                              "precomposed",
+                              codePointName(read.code).c_str());
+        }
+        check.has_wide = check.has_wide || cells == 2;
+        check.cells += cells;
+        if (beyond == 0 && fitted_cells + cells > width) {
+            beyond = column;
+            beyond_code = read.code;
+            beyond_at_edge = cells == 2 && fitted_cells == width - 1;
+        }
+        if (beyond != 0) continue;
+        fitted.append(bytes);
+        fitted_cells += cells;
+    }
+    if (beyond != 0) {
+        check.too_wide =
+            beyond_at_edge
+                ? report.addProblem(line, beyond,
+                                    "'%s' takes two cells and starts in the frame's last column",
+                                    toUtf8(beyond_code).c_str())
+            : check.has_wide
+                ? report.addProblem(line, beyond,
+                                    "line takes %d cells, the frame is %d wide (a wide "
+                                    "character takes two)",
+                                    check.cells, width)
+                : report.addProblem(line, beyond, "line is %d characters, the frame is %d wide",
+                                    check.cells, width);
+    }
+    if (check.cells < width) report.notePadded(line);
+    fitted.append(static_cast<std::size_t>(width - fitted_cells), ' ');
+    row = std::move(fitted);
+    return check;
 }
 
 // ---- Simple format ----
@@ -234,16 +305,16 @@ bool readSimpleFrame(std::istream& file, Sprite& sprite, int f, const SimpleHead
             return false;
         }
         line_number++;
-        const int length = static_cast<int>(line.size());
-        if (length > header.width &&
-            report.addProblem(line_number, header.width + 1,
-                              "line is %d characters, the frame is %d wide", length,
-                              header.width)) {
+        const std::string as_read = line;
+        const RowCheck check = checkRow(line, header.width, line_number, report);
+        if (check.not_utf8)
+            log_manager.writeLog("RM::loadSimpleSprite(): Error line %d! Not UTF-8: '%s'.",
+                                 line_number, as_read.c_str());
+        if (check.too_wide) {
             log_manager.writeLog("RM::loadSimpleSprite(): Error line %d!", line_number);
-            log_manager.writeLog("\tLine %2d: '%s'", line_number, line.c_str());
-            log_manager.writeLog("\tWidth is %d, expected %d.", length, header.width);
+            log_manager.writeLog("\tLine %2d: '%s'", line_number, as_read.c_str());
+            log_manager.writeLog("\tWidth is %d, expected %d.", check.cells, header.width);
         }
-        fitRow(line, header.width, line_number, report);
         log_manager.writeLog(20, "\tLine %2d: '%s'", line_number, line.c_str());
         frame_str += line;
     }
@@ -359,7 +430,7 @@ struct RobustHeader {
     int height = 0;
     int slowdown = 0;
     std::string color;
-    char transparency = 0;
+    char32_t transparency = 0;
     // The file lines of the size and colour keys, for the report.
     int color_line = 0;
     // Frames, width and height are usable: the frames can be read.
@@ -413,8 +484,23 @@ void matchRobustSize(SpriteLines& lines, const Section& section, int end_line, R
             header.width, header.height, MAX_FRAME_CELLS);
 }
 
+// The transparency value's first character; bytes that are not UTF-8 there
+// are a problem.
+char32_t transparencyOf(const std::string& value, int line, SpriteReport& report) {
+    if (value.empty()) return 0;
+    const Utf8Char first = readUtf8(value);
+    if (first.fault != Utf8Fault::NONE &&
+        report.addProblem(line, static_cast<int>(sizeof "transparency") + 1, // after the blank
+                          "transparency is not UTF-8: %s (byte 0x%02x)",
+                          describeUtf8Fault(first.fault), static_cast<unsigned char>(value[0])))
+        LogManager::getInstance().writeLog(
+            "RM::loadRobustSprite(): Error! Transparency '%s' is not UTF-8.", value.c_str());
+    return first.code;
+}
+
 // Optional keys: absent ones get their defaults after a level-5 note.
-void matchRobustLook(SpriteLines& lines, RobustHeader& header) {
+void matchRobustLook(SpriteLines& lines, int transparency_line, RobustHeader& header,
+                     SpriteReport& report) {
     LogManager& log_manager = LogManager::getInstance();
     header.color = matchLineStr(lines, "color");
     if (header.color.empty()) {
@@ -424,7 +510,7 @@ void matchRobustLook(SpriteLines& lines, RobustHeader& header) {
     const std::string transparency = matchLineStr(lines, "transparency");
     if (transparency.empty())
         log_manager.writeLog(5, "RM::loadRobustSprite(): Note! No '%s' in header.", "transparency");
-    header.transparency = transparency.empty() ? 0 : transparency[0];
+    header.transparency = transparencyOf(transparency, transparency_line, report);
     header.slowdown = matchLineInt(lines, "slowdown");
     if (header.slowdown == -1) {
         log_manager.writeLog(5, "RM::loadRobustSprite(): Note! No '%s' in header.", "slowdown");
@@ -445,7 +531,10 @@ bool readRobustHeader(std::istream& file, RobustHeader& header, SpriteReport& re
     log_manager.writeLog(20, "\tAfter reading header: line number is '%d'", line_number);
     SpriteLines lines = section.lines;
     matchRobustSize(lines, section, line_number, header, report);
-    matchRobustLook(lines, header);
+    matchRobustLook(
+        lines,
+        lineOfKey({section.lines.begin(), section.lines.end()}, section.first_line, "transparency"),
+        header, report);
     warnUnused(lines, "RM::loadRobustSprite(): Warning! Unused HEADER lines:");
     reportUnused({section.lines.begin(), section.lines.end()}, section.first_line,
                  {"frames", "width", "height", "color", "transparency", "slowdown"}, "header",
@@ -453,7 +542,7 @@ bool readRobustHeader(std::istream& file, RobustHeader& header, SpriteReport& re
 
     logDimensions(header.frames, header.width, header.height, header.slowdown);
     if (header.transparency != 0)
-        log_manager.writeLog(5, "\tTransparency: %c", header.transparency);
+        log_manager.writeLog(5, "\tTransparency: %s", toUtf8(header.transparency).c_str());
     else
         log_manager.writeLog(5, "\tTransparency: (none)");
     return true;
@@ -531,15 +620,15 @@ Frame takeFrame(SpriteLines& body, int width, int height, BodyPlace& place, Spri
         std::string line = std::move(body.front());
         body.pop_front();
         log_manager.writeLog(20, "\tLine %2d: '%s'", n, line.c_str());
-        const int length = static_cast<int>(line.size());
-        if (length > width &&
-            report.addProblem(place.file_line, width + 1,
-                              "line is %d characters, the frame is %d wide", length, width)) {
+        const std::string as_read = line;
+        const RowCheck check = checkRow(line, width, place.file_line, report);
+        if (check.not_utf8)
+            log_manager.writeLog("\tError! Line %d: Not UTF-8: '%s'.", n, as_read.c_str());
+        if (check.too_wide) {
             log_manager.writeLog("\tError! Line %d: Line length is %d (frame width is %d).", n,
-                                 length, width);
-            log_manager.writeLog("\tLine %d: '%s'", n, line.c_str());
+                                 check.cells, width);
+            log_manager.writeLog("\tLine %d: '%s'", n, as_read.c_str());
         }
-        fitRow(line, width, place.file_line, report);
         place.file_line++;
         frame_str += line;
     }

@@ -39,7 +39,7 @@ class SpriteReloader {
         Color color;
         sf::Color custom_color;
         int slowdown;
-        char transparency;
+        char32_t transparency;
     };
     struct Watched {
         std::string filename;
