@@ -4,7 +4,7 @@
 
 #include "engine/display/Color.h"
 #include "engine/display/detail/TerminalText.h"
-#include "engine/text/cellWidth.h"
+#include "engine/display/detail/cellsDrawn.h"
 #include "engine/text/utf8.h"
 
 namespace zv {
@@ -62,14 +62,8 @@ void TerminalFrame::setUtf8(bool new_utf8) {
 
 void TerminalFrame::put(int column, int row, char32_t code, sf::Color color) {
     if (column < 0 || column >= columns || row < 0 || row >= rows) return;
-    // No code point: it must not pass for the right half of a wide one.
-    if (!isCodePoint(code)) code = REPLACEMENT_CHARACTER;
-    int cells = cellWidth(code);
+    const int cells = cellsDrawn(code, column, columns);
     if (cells == 0) return;
-    if (cells == 2 && column + 1 == columns) {
-        code = REPLACEMENT_CHARACTER;
-        cells = 1;
-    }
     splitWide(column, row);
     if (cells == 2) splitWide(column + 1, row);
     // A blank shows only the background, whatever its colour: store one

@@ -7,8 +7,7 @@
 #include <SFML/Graphics/Shape.hpp>
 
 #include "engine/display/detail/WebProtocol.h"
-#include "engine/text/cellWidth.h"
-#include "engine/text/utf8.h"
+#include "engine/display/detail/cellsDrawn.h"
 
 namespace zv {
 
@@ -87,15 +86,8 @@ void WebFrame::resize(int new_columns, int new_rows, float new_cell_width, float
 
 void WebFrame::put(int column, int row, char32_t code, sf::Color color) {
     if (column < 0 || column >= columns || row < 0 || row >= rows) return;
-    // As the terminal draws them: no code point shows as U+FFFD, a combining
-    // mark not at all, a wide character in its cell and the next.
-    if (!isCodePoint(code)) code = REPLACEMENT_CHARACTER;
-    int cells = cellWidth(code);
+    const int cells = cellsDrawn(code, column, columns);
     if (cells == 0) return;
-    if (cells == 2 && column + 1 == columns) {
-        code = REPLACEMENT_CHARACTER;
-        cells = 1;
-    }
     splitWide(column, row);
     if (cells == 2) splitWide(column + 1, row);
     // One kind of blank, so that a blank in another colour is no change.
