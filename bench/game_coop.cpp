@@ -4,7 +4,8 @@
 // until the boss comes, and the boss fight is played for a while. Reports:
 // - bytes the host sends per step during a full wave and during the boss
 //   fight (average, 95th percentile, most);
-// - how long after the host sent a step the joined side has it drawn, in
+// - how long after the host's world update of a step the joined side draws
+//   it (from the host's after-update event to the joined side's), in
 //   milliseconds and in steps of the frame time;
 // - the most bytes ever queued for the client, the host's heap in use
 //   beside the number of objects in its world through a long run, and the
@@ -23,7 +24,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/core/EventStep.h"
+#include "engine/core/EventAfterUpdate.h"
 #include "engine/core/GameManager.h"
 #include "engine/core/Platform.h"
 #include "engine/net/NetworkManager.h"
@@ -71,17 +72,18 @@ std::vector<zv::Object*> all(const std::string& type) {
     return found;
 }
 
-// The joined side: notes when each host step arrived, until the host leaves.
+// The joined side: notes when each host step is about to be drawn, until
+// the host leaves.
 class Watcher : public zv::Object {
   public:
     // Room for arrivals is taken at once: the memory figures show the game's.
     Watcher(zv::ReplicationClient* p_client, int steps) : p_client(p_client) {
         arrivals.reserve(static_cast<std::size_t>(steps) + 1000);
         setSolidness(zv::SPECTRAL);
-        registerInterest(zv::STEP_EVENT);
+        registerInterest(zv::AFTER_UPDATE_EVENT);
     }
     int eventHandler(const zv::Event* p_e) override {
-        if (p_e->getType() != zv::STEP_EVENT) return 0;
+        if (p_e->getType() != zv::AFTER_UPDATE_EVENT) return 0;
         const int host_step = p_client->getHostStep();
         if (host_step != last) arrivals.push_back({host_step, zv::platform::nowMicroseconds()});
         last = host_step;
@@ -113,7 +115,8 @@ struct Measures {
     int steps_played = 0;
 };
 
-// The host's player and the measurements, after the host's send each step.
+// The host's player at each step's start, and the measurements after the
+// update, once the host has sent the step.
 class Driver : public zv::Object {
   public:
     // Room for the measures is taken at once: the memory figures show the game's.
@@ -122,12 +125,14 @@ class Driver : public zv::Object {
         m.boss_bytes.reserve(static_cast<std::size_t>(soak_steps));
         setSolidness(zv::SPECTRAL);
         registerInterest(zv::STEP_EVENT);
+        registerInterest(zv::AFTER_UPDATE_EVENT);
     }
     int eventHandler(const zv::Event* p_e) override {
-        if (p_e->getType() != zv::STEP_EVENT) return 0;
         const int step = static_cast<const zv::EventStep*>(p_e)->getStepCount();
-        measure(step);
-        play(step);
+        if (p_e->getType() == zv::AFTER_UPDATE_EVENT)
+            measure(step);
+        else
+            play(step);
         return 1;
     }
 
@@ -247,7 +252,7 @@ int main(int argc, char* argv[]) {
     std::printf("bytes/step  boss fight: avg %.0f  p95 %d  max %d  (%zu steps)\n", boss.average,
                 boss.p95, boss.most, m.boss_bytes.size());
     if (frame_time > 0)
-        std::printf("host sent -> client drawn: avg %.2f ms  p95 %.2f ms  max %.2f ms  "
+        std::printf("host updated -> client drawn: avg %.2f ms  p95 %.2f ms  max %.2f ms  "
                     "(avg %.2f steps, %zu steps seen)\n",
                     delay.average / 1000, delay.p95 / 1000.0, delay.most / 1000.0,
                     delay.average / 1000 / frame_time, delays_us.size());

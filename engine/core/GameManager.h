@@ -2,7 +2,10 @@
 /// \class zv::GameManager
 /// The engine's entry point and heartbeat: starts and stops every other
 /// manager in a fixed order and runs the fixed-rate game loop. Frame time is
-/// in milliseconds; game timing is counted in loop steps.
+/// in milliseconds; game timing is counted in loop steps. Each step sends a
+/// step event first ("zv-step"), then shows the last frame, reads input,
+/// serves the network and updates the world, then sends the after-update
+/// event ("zv-after-update") and draws.
 
 #include "engine/core/Manager.h"
 #include "engine/core/Version.h"
@@ -22,7 +25,7 @@ class GameManager : public Manager {
     int startUp() override;
     /// Sets game over and stops every manager in reverse order, the log last.
     void shutDown() override;
-    /// Accepts only "zv-step".
+    /// Accepts only "zv-step" and "zv-after-update".
     bool isValid(std::string event_type) const override;
 
     /// Runs the game loop until game over; may be called again afterwards.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/EventStep.h"
+#include "engine/core/EventAfterUpdate.h"
 #include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
 #include "engine/display/EventKeyboard.h"
@@ -56,7 +56,9 @@ ReplicationHost::ReplicationHost(std::string game, int max_clients)
     setType("ReplicationHost");
     setSolidness(SPECTRAL);
     setVisible(false);
-    registerInterest(STEP_EVENT);
+    // Sent once the world's update has made the step final: a client sees
+    // a step's changes in the step that made them.
+    registerInterest(AFTER_UPDATE_EVENT);
     registerInterest(NETWORK_EVENT);
 }
 
@@ -118,8 +120,8 @@ void ReplicationHost::sendEffect(const std::string& name, Vector position) {
 }
 
 int ReplicationHost::eventHandler(const Event* p_e) {
-    if (p_e->getType() == STEP_EVENT) {
-        step(static_cast<const EventStep*>(p_e)->getStepCount());
+    if (p_e->getType() == AFTER_UPDATE_EVENT) {
+        step(static_cast<const EventAfterUpdate*>(p_e)->getStepCount());
         return 1;
     }
     if (p_e->getType() == NETWORK_EVENT) {

@@ -1,8 +1,8 @@
 #pragma once
 /// \class zv::ReplicationHost
 /// The authoritative side of a networked game: it listens for clients and,
-/// at the start of every step, sends each of them what the world did in the
-/// step before: the objects created (type and every attribute), what
+/// right after the world's update in every step, sends each of them what
+/// the world did in that step: the objects created (type and every attribute), what
 /// changed in the others and the ids deleted, in one message (in parts,
 /// when longer than MAX_HOST_MESSAGE). Each object's changes are written
 /// once a step and go to every client alike. A client that joins late, or

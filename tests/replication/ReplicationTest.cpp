@@ -168,9 +168,9 @@ TEST_F(ReplicationTest, LateClient_MirrorsTheHostsWorldStepByStep) {
         true);
     startEngine(log.path(), config);
     std::map<int, std::string> host_snapshots;
-    // Made before the host: its snapshot is what the host sends this step.
+    // A step begins with the world the host sent after the last one's update.
     new Stepper([&](int step) {
-        host_snapshots[step] = snapshot();
+        host_snapshots[step - 1] = snapshot();
         if (step == 30) go();
         return childEnded();
     });
