@@ -1,6 +1,7 @@
 // Starfall for two on loopback, headless, measured: a host and a joined
 // game in two processes. The host's player holds D and A in turn and
-// fires; a full wave is played for a while, then the waves are cut short
+// fires; the first full wave is played for a while (while thirty enemies
+// or more are in it, at most PHASE_STEPS), then the waves are cut short
 // until the boss comes, and the boss fight is played for a while. Reports:
 // - bytes the host sends per step during a full wave and during the boss
 //   fight (average, 95th percentile, most);
@@ -54,8 +55,8 @@ void startEngine(int frame_time) {
     char path[] = "/tmp/zorvane-bench-coop-XXXXXX";
     const int fd = mkstemp(path);
     const std::string config =
-        "headless:true,\nnetworking:true,\nsound:off,\nframe_time:" + std::to_string(frame_time) +
-        ",\n";
+        "headless:true,\nnetworking:true,\nsound:off,\nrandom_seed:1,\nframe_time:" +
+        std::to_string(frame_time) + ",\n";
     if (write(fd, config.data(), config.size()) < 0) std::perror("write");
     close(fd);
     setenv("ZORVANE_CONFIG", path, 1);
@@ -107,6 +108,8 @@ class Watcher : public zv::Object {
 // What the host's side measures; it outlives the world.
 struct Measures {
     std::vector<int> wave_bytes;
+    // Once the first full wave thinned out, or was measured long enough.
+    bool wave_over = false;
     std::vector<int> boss_bytes;
     std::vector<std::pair<int, int64_t>> sent;
     int most_queued = 0;
@@ -145,8 +148,10 @@ class Driver : public zv::Object {
             std::max(m.most_queued, zv::NetworkManager::getInstance().getQueuedBytes(0));
         const int bytes = p_host->getLastStepBytes();
         // Only the first full wave: later ones are cut short, mostly their start.
-        if (all("Enemy").size() >= 30 && m.wave_bytes.size() < PHASE_STEPS)
-            m.wave_bytes.push_back(bytes);
+        const bool full = all("Enemy").size() >= 30;
+        if (!full && !m.wave_bytes.empty()) m.wave_over = true;
+        if (full && !m.wave_over) m.wave_bytes.push_back(bytes);
+        if (m.wave_bytes.size() >= PHASE_STEPS) m.wave_over = true;
         if (!all("Boss").empty()) m.boss_bytes.push_back(bytes);
         ++m.steps_played;
         if (m.steps_played % HEAP_EVERY == 0)
@@ -166,7 +171,7 @@ class Driver : public zv::Object {
         zv::test::sendKey((step / 40) % 2 ? zv::Keyboard::A : zv::Keyboard::D, zv::KEY_HELD);
         if (step % 4 == 0) zv::test::sendLeftClick();
         // Once a full wave is measured, waves are cut short until the boss.
-        if (m.wave_bytes.size() >= PHASE_STEPS && all("Boss").empty())
+        if (m.wave_over && all("Boss").empty())
             for (zv::Object* p_enemy : all("Enemy"))
                 zv::WorldManager::getInstance().markForDelete(p_enemy);
     }

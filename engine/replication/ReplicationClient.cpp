@@ -8,6 +8,8 @@
 #include "engine/display/EventMouse.h"
 #include "engine/net/EventNetwork.h"
 #include "engine/net/NetworkManager.h"
+#include "engine/replication/detail/Inflater.h"
+#include "engine/text/Config.h"
 #include "engine/text/ItemReader.h"
 #include "engine/text/KeyValueList.h"
 #include "engine/text/attributeText.h"
@@ -64,6 +66,8 @@ ReplicationClient::ReplicationClient(std::string game, int version)
     registerInterest(KEYBOARD_EVENT);
     registerInterest(MOUSE_EVENT);
 }
+
+ReplicationClient::~ReplicationClient() = default;
 
 int ReplicationClient::join(std::string host, std::string port) {
     if (NetworkManager::getInstance().connect(host, port) < 0) {
@@ -141,7 +145,24 @@ void ReplicationClient::take(int bytes) {
     received.resize(static_cast<std::size_t>(std::max(0, bytes - MESSAGE_HEADER_BYTES)));
     const int got = NetworkManager::getInstance().receive(HOST, &received[0],
                                                           static_cast<int>(received.size()));
-    if (got >= 0) applyMessage(std::string_view(received.data(), got));
+    if (got < 0) return;
+    const std::string_view message(received.data(), got);
+    // Before the welcome the host speaks plain text, so a client of any
+    // version reads its refusal.
+    if (state != JOINED) {
+        applyMessage(message);
+        return;
+    }
+    std::string error;
+    // Never longer than a message the network would take in plain text.
+    const int most = Config::getInstance().getMaxMessageSize();
+    if (!stream->inflate(message, inflated, static_cast<std::size_t>(most), error)) {
+        LogManager::getInstance().writeLog(
+            "ReplicationClient: Warning! The host's stream cannot be read: %s.", error.c_str());
+        leave(HOST_LEFT, "the host sent what cannot be read");
+        return;
+    }
+    applyMessage(inflated);
 }
 
 void ReplicationClient::applyMessage(std::string_view body) {
@@ -166,6 +187,7 @@ void ReplicationClient::apply(std::string_view head) {
         in.integer("client", number);
         LogManager::getInstance().writeLog("ReplicationClient: joined the host as client %d.",
                                            number);
+        stream = std::make_unique<detail::Inflater>();
         setState(JOINED);
         return;
     }

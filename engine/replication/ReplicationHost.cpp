@@ -9,6 +9,7 @@
 #include "engine/display/EventMouse.h"
 #include "engine/net/EventNetwork.h"
 #include "engine/net/NetworkManager.h"
+#include "engine/replication/detail/Deflater.h"
 #include "engine/text/Config.h"
 #include "engine/text/ItemReader.h"
 #include "engine/text/KeyValueList.h"
@@ -66,8 +67,7 @@ ReplicationHost::~ReplicationHost() {
     // Said now, the clients need not wait for a silence to know.
     const std::string bye = "kind:bye,\n";
     for (int i = 0; i < static_cast<int>(clients.size()); i++)
-        if (clients[i].state == ClientState::PLAYING)
-            NetworkManager::getInstance().send(i, bye.data(), static_cast<int>(bye.size()));
+        if (clients[i].state == ClientState::PLAYING) sendDeflated(i, bye);
 }
 
 int ReplicationHost::listen(std::string port, std::string address) {
@@ -203,14 +203,19 @@ void ReplicationHost::sendTo(int sock_index, const ReplicationMessage& message) 
 }
 
 bool ReplicationHost::sendBody(int sock_index, const std::string& body) {
-    if (NetworkManager::getInstance().send(sock_index, body.data(),
-                                           static_cast<int>(body.size())) != 0) {
+    if (sendDeflated(sock_index, body) != 0) {
         // What was lost is made good by the whole world.
         clients[sock_index].needs_world = true;
         return false;
     }
-    last_step_bytes += static_cast<int>(body.size()) + MESSAGE_HEADER_BYTES;
+    last_step_bytes += static_cast<int>(deflated.size()) + MESSAGE_HEADER_BYTES;
     return true;
+}
+
+int ReplicationHost::sendDeflated(int sock_index, const std::string& body) {
+    clients[sock_index].stream->deflate(body, deflated);
+    return NetworkManager::getInstance().send(sock_index, deflated.data(),
+                                              static_cast<int>(deflated.size()));
 }
 
 void ReplicationHost::network(const EventNetwork* p_net) {
@@ -218,12 +223,12 @@ void ReplicationHost::network(const EventNetwork* p_net) {
     switch (p_net->getLabel()) {
     case ACCEPT:
         clients.insert(clients.begin() + std::min<std::size_t>(index, clients.size()),
-                       Client{next_client++, ClientState::GREETING, steps});
+                       Client{next_client++, ClientState::GREETING, steps, true, nullptr});
         makeRoomToGreet();
         break;
     case CLOSE:
         if (index >= 0 && index < static_cast<int>(clients.size())) {
-            const Client client = clients[index];
+            const Client client = std::move(clients[index]);
             clients.erase(clients.begin() + index);
             if (client.state == ClientState::PLAYING) clientLeft(client);
         }
@@ -277,9 +282,12 @@ void ReplicationHost::greet(int sock_index, std::string_view head) {
     Client& client = clients[sock_index];
     client.state = ClientState::PLAYING;
     client.needs_world = true;
+    // In plain text, as refusals are: a client of any version reads it.
+    // Everything after it is deflated.
     const std::string welcome = "kind:welcome,client:" + std::to_string(client.number) + ",\n";
     NetworkManager::getInstance().send(sock_index, welcome.data(),
                                        static_cast<int>(welcome.size()));
+    client.stream = std::make_unique<detail::Deflater>();
     LogManager::getInstance().writeLog("ReplicationHost::greet(): client %d joined.",
                                        client.number);
     if (on_join) on_join(client.number);

@@ -7,7 +7,9 @@
 /// when longer than MAX_HOST_MESSAGE). Each object's changes are written
 /// once a step and go to every client alike. A client that joins late, or
 /// whose send queue grew past "max_backlog" bytes, is sent the whole world
-/// once instead.
+/// once instead. What goes to a client after its welcome is deflated, one
+/// stream per client (detail::Deflater): a step's changes cost a fraction
+/// of their text.
 ///
 /// Clients greet the host within "hello_timeout" milliseconds of game
 /// time (steps times the frame time, so a replay keeps them) of
@@ -29,6 +31,7 @@
 /// must be started ("networking:true"), and expects to be its only user.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -40,6 +43,9 @@
 namespace zv {
 
 class EventNetwork;
+namespace detail {
+class Deflater;
+}
 
 /// The most bytes a client message may hold: its input of one step fits
 /// many times over.
@@ -93,6 +99,8 @@ class ReplicationHost : public Object {
         // deadlines run in game time, so a replay closes it at the same step.
         int since;
         bool needs_world = true;
+        // Everything after the welcome goes through it, to this client alone.
+        std::unique_ptr<detail::Deflater> stream;
     };
 
     void step(int step_count);
@@ -116,6 +124,8 @@ class ReplicationHost : public Object {
     void sendTo(int sock_index, const ReplicationMessage& message);
     // False when the part could not be sent: the client then needs the world.
     bool sendBody(int sock_index, const std::string& body);
+    // Deflates the body into the client's stream and sends it: 0, or -1.
+    int sendDeflated(int sock_index, const std::string& body);
 
     std::string game;
     int max_clients;
@@ -139,6 +149,7 @@ class ReplicationHost : public Object {
     std::function<void(int)> on_join;
     std::function<void(int)> on_leave;
     std::string received;
+    std::string deflated;
     std::vector<Record> records;
 };
 

@@ -13,6 +13,7 @@
 #include "engine/display/InputManager.h"
 #include "engine/replication/ReplicationClient.h"
 #include "engine/replication/ReplicationHost.h"
+#include "engine/replication/detail/Inflater.h"
 #include "engine/world/WorldManager.h"
 #include "net/NetFixture.h"
 #include "replication/ReplicationFixture.h"
@@ -138,6 +139,47 @@ bool hasBytes(const Peer& peer) {
     pollfd watch{peer.sock, POLLIN, 0};
     return poll(&watch, 1, 0) == 1;
 }
+
+// What a raw peer hears from the host, as text: the welcome as it came,
+// every message after it inflated from the host's stream.
+class HostStream {
+  public:
+    explicit HostStream(const Peer& peer) : peer(peer) {}
+
+    // Every message body read so far, one after the other.
+    const std::string& read() {
+        while (hasBytes(peer))
+            bytes += peer.read(65536);
+        int32_t length = 0;
+        while (bytes.size() >= sizeof length) {
+            std::memcpy(&length, bytes.data(), sizeof length);
+            if (bytes.size() < static_cast<std::size_t>(length)) break;
+            const std::string body = bytes.substr(sizeof length, length - sizeof length);
+            bytes.erase(0, static_cast<std::size_t>(length));
+            take(body);
+        }
+        return text;
+    }
+
+  private:
+    void take(const std::string& body) {
+        if (!welcomed) {
+            welcomed = true;
+            text += body;
+            return;
+        }
+        std::string inflated;
+        std::string error;
+        ASSERT_TRUE(stream.inflate(body, inflated, 1 << 20, error)) << error;
+        text += inflated;
+    }
+
+    const Peer& peer;
+    detail::Inflater stream;
+    bool welcomed = false;
+    std::string bytes;
+    std::string text;
+};
 
 // Whether the host closed the connection once the messages it sent before
 // were read.
@@ -478,11 +520,12 @@ TEST_F(HostTest, Greeting_RefusalsCarryTheirReason) {
 
 TEST_F(HostTest, ClientFallingBehind_GetsTheWholeWorldInsteadOfABacklog) {
     ReplicationHost* p_host = newHost(port, 1);
-    // Many objects that move every step: changes of some kilobytes a step.
-    for (int i = 0; i < 200; i++) {
+    // Many objects that move every step: changes of some kilobytes a step,
+    // deflated.
+    for (int i = 0; i < 1000; i++) {
         Object* p_o = new Object;
         p_o->setSolidness(SPECTRAL);
-        p_o->setVelocity(Vector(0.01f, 0));
+        p_o->setVelocity(Vector(0.01f * (i % 7 + 1), 0.003f * (i % 11)));
     }
     Peer slow(std::stoi(port));
     slow.write(hello());
@@ -496,10 +539,10 @@ TEST_F(HostTest, ClientFallingBehind_GetsTheWholeWorldInsteadOfABacklog) {
     EXPECT_LE(network.getQueuedBytes(0), queued);
 
     // Once it reads again, a whole world comes before further changes.
-    std::string bytes;
+    HostStream from_host(slow);
+    const std::string& bytes = from_host.read();
     stepUntil([&] {
-        while (hasBytes(slow))
-            bytes += slow.read(65536);
+        from_host.read();
         return bytes.find("kind:world,") != std::string::npos &&
                bytes.find("kind:delta,", bytes.find("kind:world,")) != std::string::npos;
     });
