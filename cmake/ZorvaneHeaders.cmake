@@ -55,6 +55,9 @@ set(ZV_INTERNAL_HEADERS
   # The sockets the network manager's connections go through, and their inboxes.
   engine/net/Inbox.h
   engine/net/SocketTransport.h
+  # The deflate streams under a replication host's messages to each client.
+  engine/replication/detail/Deflater.h
+  engine/replication/detail/Inflater.h
   # The splash screen's objects; a game shows it through SplashScreen.h.
   engine/effects/Splash.h
   engine/effects/SplashZorvane.h
