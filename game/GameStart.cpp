@@ -16,7 +16,8 @@ GameStart::GameStart(const CoopOptions& coop) : mode(coop.mode) {
     music = zv::ResourceManager::getInstance().getMusic("start music");
     playMusic();
     if (mode == CoopOptions::HOST) host(coop.port);
-    if (mode == CoopOptions::JOIN) join(coop.host, coop.port);
+    if (mode == CoopOptions::JOIN || mode == CoopOptions::WATCH)
+        join(coop.host, coop.port, mode == CoopOptions::WATCH);
 }
 
 int GameStart::eventHandler(const zv::Event* p_e) {
@@ -24,7 +25,7 @@ int GameStart::eventHandler(const zv::Event* p_e) {
     const auto* p_keyboard = static_cast<const zv::EventKeyboard*>(p_e);
     switch (p_keyboard->getKey()) {
     case zv::Keyboard::P:
-        if (mode != CoopOptions::JOIN) start();
+        if (mode == CoopOptions::ALONE || mode == CoopOptions::HOST) start();
         break;
     case zv::Keyboard::Q:
         // Held or released, a Q from before the screen came back gave up
@@ -53,23 +54,27 @@ void GameStart::start() {
     p_points->setViewString("Points");
     p_points->setColor(zv::YELLOW);
     p_points->setValue(0);
-    if (partner != 0) {
-        coopHost()->setControlledBy(new Hero(HeroRole::PARTNER), partner);
-        shareEffect(GAME_STARTED);
-    }
+    for (const auto& [client, seat] : seats)
+        coopHost()->setControlledBy(new Hero(HeroRole::PARTNER, seat), client);
+    if (coopHost()) shareEffect(GAME_STARTED);
     hide();
 }
 
 void GameStart::hide() {
     if (music) music->pause();
     // Hidden and deaf until the game-over screen: a held P starts one game.
-    setActive(false);
+    // A watcher's screen only hides: its Q still quits.
+    if (mode == CoopOptions::WATCH)
+        setVisible(false);
+    else
+        setActive(false);
     if (status) status->setActive(false);
     q_from_game = true;
 }
 
 void GameStart::show() {
     setActive(true);
+    setVisible(true);
     if (status) status->setActive(true);
     playMusic();
 }
@@ -99,25 +104,59 @@ void GameStart::host(const std::string& port) {
     waiting = waitingText(p_host->getPort());
     say(waiting);
     p_host->setReplicated(status, false);
+    roster = new zv::ViewObject;
+    roster->setType(ROSTER);
+    roster->setLocation(zv::TOP_CENTER);
+    roster->setDrawValue(false);
+    roster->setBorder(false);
+    roster->setColor(zv::CYAN);
+    showRoster();
     p_host->setJoinHandler([this](int client) {
-        partner = client;
-        say("Your partner has joined: P starts the game for both");
+        // The host takes no more partners than it has seats.
+        seats[client] = freeSeat();
+        showRoster();
+        say("Player " + std::to_string(client) + " has joined: P starts the game for all");
         // Joined during a game: the partner watches it, and flies in the next.
         if (!isActive()) shareEffect(GAME_STARTED);
     });
-    p_host->setLeaveHandler([this](int) {
-        partner = 0;
-        say("Your partner left. " + waiting);
+    p_host->setLeaveHandler([this](int client) {
+        seats.erase(client);
+        showRoster();
+        say("Player " + std::to_string(client) + " left. " + waiting);
+    });
+    p_host->setWatchHandler([this](int count) {
+        watchers = count;
+        showRoster();
+        // A watcher who comes during a game sees it at once.
+        if (!isActive()) shareEffect(GAME_STARTED);
     });
 }
 
-void GameStart::join(const std::string& host, const std::string& port) {
-    say("Joining " + host + ":" + port + " ...");
-    zv::ReplicationClient* p_client = joinGame(host, port);
-    p_client->setStateHandler([this, p_client](zv::ReplicationClient::State state) {
+int GameStart::freeSeat() const {
+    for (int seat = 1; seat <= MAX_PARTNERS; seat++) {
+        bool taken = false;
+        for (const auto& entry : seats)
+            taken = taken || entry.second == seat;
+        if (!taken) return seat;
+    }
+    return 0;
+}
+
+void GameStart::showRoster() {
+    roster->setViewString(rosterText(seats, watchers));
+}
+
+void GameStart::join(const std::string& host, const std::string& port, bool watch) {
+    say((watch ? "Watching " : "Joining ") + host + ":" + port + " ...");
+    zv::ReplicationClient* p_client = joinGame(host, port, watch);
+    p_client->setStateHandler([this, p_client, watch](zv::ReplicationClient::State state) {
         switch (state) {
         case zv::ReplicationClient::JOINED:
-            say("Joined: the host's P starts the game");
+            if (watch)
+                say("Watching: the host's P starts the game. Q quits");
+            else
+                say("Joined as player " + std::to_string(p_client->getNumber()) +
+                    ": the host's P starts the game");
             break;
         case zv::ReplicationClient::REFUSED:
             say("The host refused: " + p_client->getReason() + ". Q quits");

@@ -5,10 +5,14 @@
 // just ended (Q gives up a game) is not taken as a quit: only a fresh press.
 // Never deleted while the game runs.
 //
-// In a game for two a line below the picture tells how the partner stands.
-// On the host, P starts the game for both once the partner has joined (or
-// alone before). On the joined side P does nothing: the screen hides when
-// the host starts a game and comes back when it ends or the host leaves.
+// In a game for more a line below the picture tells how this side stands,
+// and one above it, the host's and shown on every side, who is in. On the
+// host, P starts the game for all who have joined (or alone before). On a
+// joined or watching side P does nothing: the screen hides when the host
+// starts a game and comes back when it ends or the host leaves. A
+// watcher's Q, which moves no ship, quits during a game too.
+
+#include <map>
 
 #include "engine/animation/ViewObject.h"
 #include "engine/display/Music.h"
@@ -35,7 +39,10 @@ class GameStart : public zv::ViewObject {
   private:
     void start();
     void host(const std::string& port);
-    void join(const std::string& host, const std::string& port);
+    void join(const std::string& host, const std::string& port, bool watch);
+    // The lowest seat no partner has; 0 when all are taken.
+    int freeSeat() const;
+    void showRoster();
     void hide();
     void say(const std::string& text);
 
@@ -45,7 +52,10 @@ class GameStart : public zv::ViewObject {
     CoopOptions::Mode mode;
     // The partner line, while playing for two.
     zv::ViewObject* status = nullptr;
-    // The joined partner's number on the host, 0 while there is none.
-    int partner = 0;
+    // On the host: the joined partners' seats by client number, the line
+    // that says who is in, and how many watch.
+    std::map<int, int> seats;
+    zv::ViewObject* roster = nullptr;
+    int watchers = 0;
     std::string waiting;
 };

@@ -37,8 +37,9 @@ const char* const POWERUP_NAMES[POWERUP_KINDS] = {"Wide Shots!!", "Rapid Shots!!
 // With rapid shots a shot is allowed this many steps before the countdown ends.
 const int RAPID_FIRE_HEAD_START = 10;
 
-// The partner starts this far right of the leader.
-const float PARTNER_OFFSET = 10;
+// Where each partner's seat starts, in cells right of the leader: the
+// first two on either side of it, the third further right.
+const float PARTNER_OFFSETS[MAX_PARTNERS] = {10, -10, 20};
 
 bool isBossWave(int wave) {
     return wave % BOSS_WAVE_EVERY == 0;
@@ -46,10 +47,10 @@ bool isBossWave(int wave) {
 
 } // namespace
 
-Hero::Hero(HeroRole role) : role(role) {
+Hero::Hero(HeroRole role, int seat) : role(role) {
     setType("Hero");
     const bool leader = role == HeroRole::LEADER;
-    if (setSprite(leader ? "hero" : "partner hero") != 0)
+    if (setSprite(leader ? "hero" : partnerSprite(seat)) != 0)
         std::printf("Hero Sprite load failed! \n");
     setAltitude(2);
     setSolidness(zv::HARD);
@@ -67,8 +68,8 @@ Hero::Hero(HeroRole role) : role(role) {
     powerup_label->setBorder(false);
     if (!leader) {
         const zv::DisplayManager& display = zv::DisplayManager::getInstance();
-        setPosition(
-            zv::Vector(display.getHorizontal() * 0.5f + PARTNER_OFFSET, display.getVertical() - 2));
+        const float offset = PARTNER_OFFSETS[std::clamp(seat, 1, MAX_PARTNERS) - 1];
+        setPosition(zv::Vector(display.getHorizontal() * 0.5f + offset, display.getVertical() - 2));
         return;
     }
 

@@ -5,8 +5,8 @@
 // launches each formation or boss. Its destruction ends the game with the
 // game-over screen. Timing in steps.
 //
-// In a game for two the partner's ship is a Hero too: it flies, fires and
-// takes power-ups, driven by the input its player's program sends, but it
+// In a game for more the partners' ships are Heroes too: each flies, fires
+// and takes power-ups, driven by the input its player's program sends, but
 // leaves the waves to the leader, and its loss ends nothing.
 
 #include "engine/animation/ViewObject.h"
@@ -30,8 +30,9 @@ enum class HeroRole {
 
 class Hero : public zv::Object {
   public:
-    // A leader plays the game music and launches the first wave at once.
-    explicit Hero(HeroRole role = HeroRole::LEADER);
+    // A leader plays the game music and launches the first wave at once. A
+    // partner's seat (1 to MAX_PARTNERS) gives its colour and where it starts.
+    explicit Hero(HeroRole role = HeroRole::LEADER, int seat = 1);
     ~Hero() override;
 
     int eventHandler(const zv::Event* p_e) override;

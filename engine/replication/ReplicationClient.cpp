@@ -78,6 +78,11 @@ int ReplicationClient::join(std::string host, std::string port) {
     return 0;
 }
 
+int ReplicationClient::watch(std::string host, std::string port) {
+    watching = true;
+    return join(std::move(host), std::move(port));
+}
+
 void ReplicationClient::setStateHandler(std::function<void(State)> handler) {
     on_state = std::move(handler);
 }
@@ -123,6 +128,7 @@ void ReplicationClient::network(const EventNetwork* p_net) {
         std::string hello = "kind:hello,";
         appendText(hello, "game", game);
         appendInt(hello, "version", version);
+        if (watching) hello += "watch:true,";
         sendText(hello + "\n");
         break;
     }
@@ -183,7 +189,6 @@ void ReplicationClient::apply(std::string_view head) {
     std::string kind;
     in.text("kind", kind);
     if (kind == "welcome") {
-        int number = 0;
         in.integer("client", number);
         LogManager::getInstance().writeLog("ReplicationClient: joined the host as client %d.",
                                            number);
@@ -307,7 +312,7 @@ void ReplicationClient::dropMirrors() {
 }
 
 void ReplicationClient::forward(const Event* p_e) {
-    if (state != JOINED) return;
+    if (state != JOINED || watching) return;
     std::string text;
     RecordOp op;
     if (p_e->getType() == KEYBOARD_EVENT) {

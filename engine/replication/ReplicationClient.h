@@ -72,7 +72,13 @@ class ReplicationClient : public Object {
     /// Starts connecting; the hello follows once connected. 0, or -1 when
     /// the NetworkManager refuses.
     int join(std::string host, std::string port);
+    /// Joins as a watcher: the mirrors follow the host as a player's do,
+    /// and no input goes to it.
+    int watch(std::string host, std::string port);
+    bool isWatching() const { return watching; }
     State getState() const { return state; }
+    /// The number the host welcomed this client with; 0 before.
+    int getNumber() const { return number; }
     /// Why the host refused, or why the connection failed.
     std::string getReason() const { return reason; }
     /// Called after every change of state.
@@ -114,6 +120,8 @@ class ReplicationClient : public Object {
 
     std::string game;
     int version;
+    bool watching = false;
+    int number = 0;
     State state = IDLE;
     std::string reason;
     std::function<void(State)> on_state;

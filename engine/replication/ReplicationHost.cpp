@@ -52,6 +52,9 @@ bool readMouse(const ItemReader& in, EventMouse& event) {
 
 } // namespace
 
+ReplicationHost::Client::Client(int number, int since) : number(number), since(since) {
+}
+
 ReplicationHost::ReplicationHost(std::string game, int max_clients)
     : game(std::move(game)), max_clients(max_clients) {
     setType("ReplicationHost");
@@ -72,9 +75,9 @@ ReplicationHost::~ReplicationHost() {
 
 int ReplicationHost::listen(std::string port, std::string address) {
     NetworkManager& network = NetworkManager::getInstance();
-    // The players, the pool of those greeting, and one more: a newcomer is
-    // always accepted, and then the longest waiting makes room.
-    network.setMaxSockets(max_clients + GREETING_POOL + 1);
+    // The players, the watchers, the pool of those greeting, and one more:
+    // a newcomer is always accepted, and then the longest waiting makes room.
+    network.setMaxSockets(max_clients + Config::getInstance().getMaxWatchers() + GREETING_POOL + 1);
     return network.setServer(port, address);
 }
 
@@ -85,8 +88,19 @@ int ReplicationHost::getPort() const {
 std::vector<int> ReplicationHost::getClients() const {
     std::vector<int> numbers;
     for (const Client& client : clients)
-        if (client.state == ClientState::PLAYING) numbers.push_back(client.number);
+        if (client.state == ClientState::PLAYING && !client.watching)
+            numbers.push_back(client.number);
     return numbers;
+}
+
+int ReplicationHost::getWatcherCount() const {
+    return countPlaying(true);
+}
+
+int ReplicationHost::countPlaying(bool watching) const {
+    return static_cast<int>(std::count_if(clients.begin(), clients.end(), [&](const Client& c) {
+        return c.state == ClientState::PLAYING && c.watching == watching;
+    }));
 }
 
 void ReplicationHost::setJoinHandler(std::function<void(int)> handler) {
@@ -95,6 +109,10 @@ void ReplicationHost::setJoinHandler(std::function<void(int)> handler) {
 
 void ReplicationHost::setLeaveHandler(std::function<void(int)> handler) {
     on_leave = std::move(handler);
+}
+
+void ReplicationHost::setWatchHandler(std::function<void(int)> handler) {
+    on_watch = std::move(handler);
 }
 
 void ReplicationHost::setReplicated(const Object* p_o, bool replicated) {
@@ -223,7 +241,7 @@ void ReplicationHost::network(const EventNetwork* p_net) {
     switch (p_net->getLabel()) {
     case ACCEPT:
         clients.insert(clients.begin() + std::min<std::size_t>(index, clients.size()),
-                       Client{next_client++, ClientState::GREETING, steps, true, nullptr});
+                       Client(next_client++, steps));
         makeRoomToGreet();
         break;
     case CLOSE:
@@ -278,9 +296,14 @@ void ReplicationHost::greet(int sock_index, std::string_view head) {
     }
     if (their_game != game) return refuse(sock_index, "other game");
     if (version != REPLICATION_VERSION) return refuse(sock_index, "other version");
-    if (static_cast<int>(getClients().size()) >= max_clients) return refuse(sock_index, "full");
+    bool watching = false;
+    in.flag("watch", watching);
+    if (watching && getWatcherCount() >= Config::getInstance().getMaxWatchers())
+        return refuse(sock_index, "no room to watch");
+    if (!watching && countPlaying(false) >= max_clients) return refuse(sock_index, "full");
     Client& client = clients[sock_index];
     client.state = ClientState::PLAYING;
+    client.watching = watching;
     client.needs_world = true;
     // In plain text, as refusals are: a client of any version reads it.
     // Everything after it is deflated.
@@ -288,6 +311,12 @@ void ReplicationHost::greet(int sock_index, std::string_view head) {
     NetworkManager::getInstance().send(sock_index, welcome.data(),
                                        static_cast<int>(welcome.size()));
     client.stream = std::make_unique<detail::Deflater>();
+    if (watching) {
+        LogManager::getInstance().writeLog("ReplicationHost::greet(): client %d watches.",
+                                           client.number);
+        if (on_watch) on_watch(getWatcherCount());
+        return;
+    }
     LogManager::getInstance().writeLog("ReplicationHost::greet(): client %d joined.",
                                        client.number);
     if (on_join) on_join(client.number);
@@ -303,6 +332,10 @@ void ReplicationHost::refuse(int sock_index, const std::string& reason) {
 }
 
 void ReplicationHost::play(int sock_index, const std::vector<Record>& input) {
+    if (clients[sock_index].watching) {
+        dismiss(sock_index, "sent input while watching");
+        return;
+    }
     const int client = clients[sock_index].number;
     // Found once a message, not once a record: a client may send many.
     // Deletions wait for the world's update, so the list stays good.
@@ -377,6 +410,10 @@ void ReplicationHost::closeOverdue() {
 
 void ReplicationHost::clientLeft(const Client& client) {
     LogManager::getInstance().writeLog("ReplicationHost: client %d left.", client.number);
+    if (client.watching) {
+        if (on_watch) on_watch(getWatcherCount());
+        return;
+    }
     WorldManager& world = WorldManager::getInstance();
     for (auto it = controller.begin(); it != controller.end();) {
         if (it->second != client.number) {

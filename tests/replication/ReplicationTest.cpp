@@ -457,9 +457,13 @@ class HostTest : public ReplicationFixture {
         return times;
     }
 
-    static std::string hello(const std::string& game = GAME, int version = REPLICATION_VERSION) {
-        return message("kind:hello,game:" + game + ",version:" + std::to_string(version) + ",\n");
+    static std::string hello(const std::string& game = GAME, int version = REPLICATION_VERSION,
+                             const std::string& more = "") {
+        return message("kind:hello,game:" + game + ",version:" + std::to_string(version) + "," +
+                       more + "\n");
     }
+
+    static std::string watcherHello() { return hello(GAME, REPLICATION_VERSION, "watch:true,"); }
 };
 
 TEST_F(HostTest, BadPeers_AreClosedAndTheOthersPlayOn) {
@@ -471,6 +475,14 @@ TEST_F(HostTest, BadPeers_AreClosedAndTheOthersPlayOn) {
         p_peer->write(hello());
     stepUntil([&] { return p_host->getClients().size() == 3; });
     ASSERT_EQ(3u, p_host->getClients().size());
+    // A watcher may look, never steer.
+    Peer watcher(std::stoi(port));
+    watcher.write(watcherHello());
+    stepUntil([&] { return p_host->getWatcherCount() == 1; });
+    watcher.write(message("kind:input,\nk0 action:2,key:3,\n"));
+    stepUntil([&] { return p_host->getWatcherCount() == 0; });
+    EXPECT_TRUE(closedAfterItsMessages(watcher));
+    EXPECT_TRUE(logged("client 4 sent input while watching: closing it."));
 
     std::string input = "kind:input,\n";
     while (input.size() <= MAX_CLIENT_MESSAGE)
@@ -484,6 +496,7 @@ TEST_F(HostTest, BadPeers_AreClosedAndTheOthersPlayOn) {
     EXPECT_TRUE(closedAfterItsMessages(malformed));
     EXPECT_TRUE(closedAfterItsMessages(oversized));
     EXPECT_TRUE(logged("client 1 sent a malformed message: line 3 is no record: closing it."));
+    EXPECT_EQ(std::vector<int>{3}, p_host->getClients());
     EXPECT_TRUE(logged("client 2 sent " + std::to_string(input.size()) +
                        " bytes, more than 4096: closing it."));
     // The good one is still sent the world, step after step.
@@ -502,11 +515,15 @@ TEST_F(HostTest, Greeting_RefusalsCarryTheirReason) {
         {hello("Other"), "kind:refuse,reason:other%20game,\n"},
         {hello(GAME, 99), "kind:refuse,reason:other%20version,\n"},
         {hello(), "kind:refuse,reason:full,\n"},
+        {watcherHello(), "kind:refuse,reason:no%20room%20to%20watch,\n"},
     };
+    Config::getInstance().loadConfig("max_watchers:1,");
     ReplicationHost* p_host = newHost(port, 1);
     Peer first(std::stoi(port));
     first.write(hello());
-    stepUntil([&] { return p_host->getClients().size() == 1; });
+    Peer first_watcher(std::stoi(port));
+    first_watcher.write(watcherHello());
+    stepUntil([&] { return p_host->getClients().size() == 1 && p_host->getWatcherCount() == 1; });
     for (const Case& c : cases) {
         Peer peer(std::stoi(port));
         peer.write(c.hello);

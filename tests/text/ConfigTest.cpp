@@ -408,6 +408,7 @@ TEST_F(ConfigTest, OutOfRangeOrNonNumericSettingsKeepTheirValue) {
          "loadConfig(): Warning! hello_timeout must be 1 to 3600000, keeping 3000"},
         {"max_backlog:-1,",
          "loadConfig(): Warning! max_backlog must be 0 to 16777216, keeping 65536"},
+        {"max_watchers:65,", "loadConfig(): Warning! max_watchers must be 0 to 64, keeping 8"},
         // Control characters reach the log escaped.
         {"frame_time:\x01\x1b,",
          "loadConfig(): Warning! frame_time '\\x01\\x1b' is not a number, keeping 33"},
@@ -426,7 +427,8 @@ TEST_F(ConfigTest, EveryRangeIncludesItsEnds) {
     config.loadConfig("frame_time:10000,window_horizontal_pixels:8192,window_vertical_pixels:1,"
                       "window_horizontal_chars:8192,window_vertical_chars:1,font_scale:0.001,"
                       "max_message_size:4,max_path_searches:1,message_timeout:1,idle_timeout:0,"
-                      "connect_timeout:1,keyframe_steps:1,hello_timeout:1,max_backlog:0,");
+                      "connect_timeout:1,keyframe_steps:1,hello_timeout:1,max_backlog:0,"
+                      "max_watchers:0,");
     EXPECT_EQ(config.getFrameTime(), 10000);
     EXPECT_EQ(config.getWindowHorizontalPixels(), 8192);
     EXPECT_EQ(config.getWindowVerticalPixels(), 1);
@@ -441,16 +443,18 @@ TEST_F(ConfigTest, EveryRangeIncludesItsEnds) {
     EXPECT_EQ(config.getKeyframeSteps(), 1);
     EXPECT_EQ(config.getHelloTimeout(), 1);
     EXPECT_EQ(config.getMaxBacklog(), 0);
+    EXPECT_EQ(config.getMaxWatchers(), 0);
     config.loadConfig("frame_time:0,font_scale:10,max_message_size:16777216," // 0: never sleep
                       "max_path_searches:1000000,message_timeout:3600000,idle_timeout:3600000,"
                       "connect_timeout:3600000,keyframe_steps:1000000,hello_timeout:3600000,"
-                      "max_backlog:16777216,");
+                      "max_backlog:16777216,max_watchers:64,");
     EXPECT_EQ(config.getKeyframeSteps(), 1000000);
     EXPECT_EQ(config.getMessageTimeout(), 3600000);
     EXPECT_EQ(config.getIdleTimeout(), 3600000);
     EXPECT_EQ(config.getConnectTimeout(), 3600000);
     EXPECT_EQ(config.getHelloTimeout(), 3600000);
     EXPECT_EQ(config.getMaxBacklog(), 16777216);
+    EXPECT_EQ(config.getMaxWatchers(), 64);
     EXPECT_EQ(config.getFrameTime(), 0);
     EXPECT_EQ(config.getFontScale(), 10.0f);
     EXPECT_EQ(config.getMaxMessageSize(), 16777216);
@@ -631,6 +635,7 @@ TEST_F(ConfigTest, PrintConfigWritesTheSettingsAtLevel1) {
         "  Connect timeout: 5000",
         "  Hello timeout: 3000",
         "  Max backlog: 65536",
+        "  Max watchers: 8",
         "  Display: window",
         "  Keyframe steps: 300",
         "  Scene graph: simple",
