@@ -54,9 +54,9 @@ install: deps $(BUILD)/Makefile
 
 .PHONY: install
 
-# The API reference from the engine's public headers (the internals named in
-# cmake/ZorvaneHeaders.cmake left out), in $(BUILD)/docs/html/. Fails on any
-# Doxygen warning.
+# The API reference from the engine's public headers (those under detail/
+# folders, and the internals cmake/ZorvaneHeaders.cmake names, left out), in
+# $(BUILD)/docs/html/. Fails on any Doxygen warning.
 docs:
 	@scripts/install-deps.sh docs
 	mkdir -p $(BUILD)/docs

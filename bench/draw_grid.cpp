@@ -4,10 +4,13 @@
 //   reference  the engine drawing every character as its own two draws;
 //   per cell   plain SFML, one reused rectangle and text, two draws a cell;
 //   array      plain SFML, every cell's fill and glyph in one vertex array.
-// Two screens: every cell of the 80 x 24 grid, and a game-like field of
-// about 500 characters at fractional positions. All four draw the same
-// picture, which is checked before timing. Also counts what the engine
-// allocates per frame once warm.
+// Three screens: every cell of the 80 x 24 grid in ASCII, the same in a mix
+// of Unicode (box drawing, blocks, accented letters), and a game-like field
+// of about 500 characters at fractional positions. The four draw the same
+// picture, which is checked before timing, but for box drawing and blocks,
+// which the engine builds to fill their cells and plain SFML takes from the
+// font. Also counts what the engine allocates per frame once warm, and
+// compares the engine's Unicode screen with its ASCII one.
 //
 // Needs an X display and the font at the working directory: run it from
 // the project root through bench/draw_grid.sh.
@@ -60,6 +63,7 @@ using grid::fullScreen;
 using grid::gameScreen;
 using grid::ROWS;
 using grid::Screen;
+using grid::unicodeScreen;
 
 constexpr int FRAMES_PER_ROUND = 5;
 constexpr int ROUNDS = 31;
@@ -85,6 +89,20 @@ struct Geometry {
     }
 };
 
+// Milliseconds per frame over one round: wall time, and the CPU time of
+// the whole process (the renderer's threads included). On a busy machine
+// the CPU time is the steadier of the two; neither counts the X server.
+struct Timing {
+    double wall_ms;
+    double cpu_ms;
+};
+
+double cpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 // A way of drawing a screen into the window, without showing it.
 class Side {
   public:
@@ -101,16 +119,21 @@ class EngineSide : public Side {
         zv::DisplayManager& display = zv::DisplayManager::getInstance();
         display.setBatched(batched);
         const long before = allocations;
+        const double start = cpuMilliseconds();
         for (const Cell& cell : screen)
-            display.drawCh(zv::Vector(cell.x, cell.y), cell.ch, cell.color);
+            display.drawCh(zv::Vector(cell.x, cell.y), cell.code, cell.color);
+        calls_ms += cpuMilliseconds() - start;
         drawing_allocations += allocations - before;
         // The batch reaches the window at the swap: send it now, so the
         // picture can be read before the swap.
         display.setBatched(batched);
     }
 
-    // What the character drawing itself allocated, frames added up.
+    // What the character drawing itself allocated, and the time its calls
+    // took (the engine's own work: the renderer's comes at the draw call),
+    // frames added up.
     long drawing_allocations = 0;
+    double calls_ms = 0;
 
   private:
     bool batched;
@@ -133,7 +156,7 @@ class PerCellSide : public Side {
             const sf::FloatRect area = geometry.fill(cell);
             fill.setPosition(area.left, area.top);
             window.draw(fill);
-            text.setString(sf::String(cell.ch));
+            text.setString(sf::String(static_cast<sf::Uint32>(cell.code)));
             text.setPosition(geometry.glyphOrigin(cell));
             text.setFillColor(zv::colorToSFML(cell.color));
             window.draw(text);
@@ -162,9 +185,8 @@ class ArraySide : public Side {
             const sf::FloatRect area = geometry.fill(cell);
             quad(area.left, area.top, area.left + area.width, area.top + area.height,
                  sf::FloatRect(1, 1, 0, 0), sf::Color::Black);
-            if (cell.ch == ' ') continue;
-            const sf::Glyph& glyph =
-                font.getGlyph(static_cast<unsigned char>(cell.ch), geometry.character_size, true);
+            if (cell.code == ' ') continue;
+            const sf::Glyph& glyph = font.getGlyph(cell.code, geometry.character_size, true);
             const sf::Vector2f origin = geometry.glyphOrigin(cell);
             const float s = geometry.glyph_scale;
             const float top = origin.y + geometry.character_size + glyph.bounds.top - 1;
@@ -197,20 +219,6 @@ class ArraySide : public Side {
     const Geometry& geometry;
     sf::VertexArray vertices;
 };
-
-// Milliseconds per frame over one round: wall time, and the CPU time of
-// the whole process (the renderer's threads included). On a busy machine
-// the CPU time is the steadier of the two; neither counts the X server.
-struct Timing {
-    double wall_ms;
-    double cpu_ms;
-};
-
-double cpuMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
 
 // One frame: draw, then show and clear as the engine's swap does.
 void frame(Side& side, const Screen& screen) {
@@ -306,6 +314,31 @@ void runScreen(const char* screen_name, EngineSide& engine, std::vector<Side*>& 
                 (engine_allocations - engine.drawing_allocations) / frames);
 }
 
+// The engine alone, on the ASCII screen and the mixed Unicode one in
+// alternating rounds: what Unicode costs once warm.
+void compareScreens(EngineSide& engine, const Screen& ascii, const Screen& unicode) {
+    std::vector<double> ascii_cpu, unicode_cpu, ratio;
+    double ascii_calls = 0, unicode_calls = 0;
+    for (int round = 0; round < ROUNDS; round++) {
+        double calls = engine.calls_ms;
+        const double a = timeRound(engine, ascii).cpu_ms;
+        ascii_calls += engine.calls_ms - calls;
+        calls = engine.calls_ms;
+        const double u = timeRound(engine, unicode).cpu_ms;
+        unicode_calls += engine.calls_ms - calls;
+        ascii_cpu.push_back(a);
+        unicode_cpu.push_back(u);
+        ratio.push_back(u / a);
+    }
+    const double frames = ROUNDS * FRAMES_PER_ROUND;
+    std::printf("engine, full screen: ASCII cpu %6.2f, mixed Unicode cpu %6.2f ms/frame, "
+                "Unicode / ASCII %5.2f (median of rounds)\n",
+                median(ascii_cpu), median(unicode_cpu), median(ratio));
+    std::printf("  of which the drawing calls, the engine's own work: ASCII %5.3f, mixed Unicode "
+                "%5.3f ms/frame\n",
+                ascii_calls / frames, unicode_calls / frames);
+}
+
 } // namespace
 
 int main() {
@@ -336,7 +369,9 @@ int main() {
     std::printf("draw_grid: %d x %d cells, vertical sync off, glyph scale %.4f\n", COLUMNS, ROWS,
                 geometry.glyph_scale);
     runScreen("full screen", engine, sides, fullScreen());
+    runScreen("mixed Unicode", engine, sides, unicodeScreen());
     runScreen("game-like", engine, sides, gameScreen());
+    compareScreens(engine, fullScreen(), unicodeScreen());
     display.setBatched(true);
     display.shutDown();
     return 0;

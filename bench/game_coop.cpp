@@ -31,7 +31,7 @@
 
 #include "engine/core/EventAfterUpdate.h"
 #include "engine/core/GameManager.h"
-#include "engine/core/Platform.h"
+#include "engine/core/detail/Platform.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/replication/ReplicationClient.h"
 #include "engine/replication/ReplicationHost.h"

@@ -35,7 +35,7 @@
 
 #include "engine/core/EventStep.h"
 #include "engine/core/GameManager.h"
-#include "engine/core/Platform.h"
+#include "engine/core/detail/Platform.h"
 #include "engine/replication/ReplicationClient.h"
 #include "engine/world/WorldManager.h"
 #include "game/GameStart.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The screens of characters the display benchmarks draw: every cell of the
-// 80 x 24 grid at random, and what the game shows mid-wave, still or in
-// motion. Positions are world cells.
+// 80 x 24 grid at random, in ASCII or in a mix of Unicode, and what the game
+// shows mid-wave, still or in motion. Positions are world cells.
 
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/display/Color.h"
+#include "engine/text/utf8.h"
 
 namespace grid {
 
@@ -18,7 +19,7 @@ constexpr int ROWS = 24;
 struct Cell {
     float x; // world cells
     float y;
-    char ch;
+    char32_t code;
     zv::Color color;
 };
 using Screen = std::vector<Cell>;
@@ -30,7 +31,7 @@ inline Screen randomScreen() {
     for (int y = 0; y < ROWS; y++)
         for (int x = 0; x < COLUMNS; x++)
             screen.push_back({static_cast<float>(x), static_cast<float>(y),
-                              static_cast<char>(' ' + std::rand() % 95),
+                              static_cast<char32_t>(' ' + std::rand() % 95),
                               static_cast<zv::Color>(1 + std::rand() % 7)});
     return screen;
 }
@@ -41,9 +42,28 @@ inline Screen fullScreen() {
     return randomScreen();
 }
 
+// Every cell of the grid from a mix of what games draw beyond ASCII, in
+// random colours but black: a third box drawing (U+2500 to U+257F), a
+// third block elements (U+2580 to U+259F), a third accented letters (U+00C0
+// to U+00FF). The same screen on every call.
+inline Screen unicodeScreen() {
+    std::srand(3);
+    Screen screen;
+    for (int y = 0; y < ROWS; y++) {
+        for (int x = 0; x < COLUMNS; x++) {
+            const int kind = std::rand() % 3;
+            const char32_t code = kind == 0   ? 0x2500 + std::rand() % 0x80
+                                  : kind == 1 ? 0x2580 + std::rand() % 0x20
+                                              : 0xC0 + std::rand() % 0x40;
+            screen.push_back({static_cast<float>(x), static_cast<float>(y), code,
+                              static_cast<zv::Color>(1 + std::rand() % 7)});
+        }
+    }
+    return screen;
+}
+
 inline void addString(Screen& screen, float x, float y, const std::string& text, zv::Color color) {
-    for (size_t i = 0; i < text.size(); i++)
-        screen.push_back({x + i, y, text[i], color});
+    zv::forEachCodePoint(text, [&](char32_t code) { screen.push_back({x++, y, code, color}); });
 }
 
 // What the game shows mid-wave: a score, 36 enemies of two rows, the

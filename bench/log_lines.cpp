@@ -14,7 +14,7 @@
 
 #include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
-#include "engine/core/Platform.h"
+#include "engine/core/detail/Platform.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engine/core/EventStep.h"
 #include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
-#include "engine/core/Platform.h"
+#include "engine/core/detail/Platform.h"
 #include "engine/display/DisplayManager.h"
 #include "engine/effects/addParticles.h"
 #include "engine/text/Config.h"

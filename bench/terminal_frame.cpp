@@ -25,7 +25,8 @@
 
 #include "bench/grid_screens.h"
 #include "engine/display/Color.h"
-#include "engine/display/TerminalFrame.h"
+#include "engine/display/detail/TerminalFrame.h"
+#include "engine/text/utf8.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ class EngineSide : public Side {
     }
     void frame(const Screen& screen) override {
         for (const Cell& cell : screen)
-            terminal.put(nearestCell(cell.x), nearestCell(cell.y), cell.ch,
+            terminal.put(nearestCell(cell.x), nearestCell(cell.y), cell.code,
                          zv::colorToSFML(cell.color));
         terminal.render(out);
         sink.write(out);
@@ -107,11 +108,11 @@ class RedrawSide : public Side {
                 const Cell& cell = cells[y * COLUMNS + x];
                 const sf::Color rgb = zv::colorToSFML(cell.color);
                 const int color = zv::nearestColor256(rgb.r, rgb.g, rgb.b);
-                if (cell.ch != ' ' && color != pen) {
+                if (cell.code != ' ' && color != pen) {
                     out.append(text, std::snprintf(text, sizeof text, "\x1b[38;5;%dm", color));
                     pen = color;
                 }
-                out += cell.ch;
+                zv::appendUtf8(out, cell.code);
             }
         }
         sink.write(out);
@@ -155,7 +156,7 @@ class CursesSide : public Side {
         for (const Cell& cell : cells) {
             const int x = nearestCell(cell.x), y = nearestCell(cell.y);
             if (x >= 0 && x < COLUMNS && y >= 0 && y < ROWS)
-                mvaddch(y, x, static_cast<chtype>(cell.ch) | COLOR_PAIR(cell.color));
+                mvaddch(y, x, static_cast<chtype>(cell.code) | COLOR_PAIR(cell.color));
         }
         refresh();
     }

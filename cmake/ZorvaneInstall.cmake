@@ -31,7 +31,8 @@ if(BUILD_SHARED_LIBS)
   target_include_directories(zorvane_shared PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
                                                    $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/generated>)
   target_link_libraries(zorvane_shared PUBLIC sfml-graphics sfml-window sfml-audio sfml-system
-                                       PRIVATE X11::X11 OpenAL::OpenAL ZLIB::ZLIB)
+                                       PRIVATE X11::X11 OpenAL::OpenAL ZLIB::ZLIB
+                                               Freetype::Freetype PNG::PNG)
   set_target_properties(zorvane_shared PROPERTIES
     OUTPUT_NAME zorvane
     VERSION ${PROJECT_VERSION}
@@ -39,10 +40,10 @@ if(BUILD_SHARED_LIBS)
   list(APPEND ZV_INSTALLED_LIBRARIES zorvane_shared)
 endif()
 
-# The public headers (and the internals some still include; see
-# cmake/ZorvaneHeaders.cmake) keep their engine/<subsystem>/ paths under
-# include/zorvane, so `#include "engine/world/Object.h"` reads the same in
-# and out of this tree.
+# The public headers (and the internals outside detail/ that some still
+# include; see cmake/ZorvaneHeaders.cmake) keep their engine/<subsystem>/
+# paths under include/zorvane, so `#include "engine/world/Object.h"` reads
+# the same in and out of this tree. Nothing under detail/ is installed.
 include(${PROJECT_SOURCE_DIR}/cmake/ZorvaneHeaders.cmake)
 foreach(header ${ZV_PUBLIC_HEADERS} ${ZV_INSTALLED_INTERNAL_HEADERS})
   get_filename_component(folder ${header} DIRECTORY)

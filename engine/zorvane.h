@@ -34,13 +34,17 @@
 #include "engine/world/WorldGeometry.h"
 #include "engine/world/WorldManager.h"
 
-// Settings, and the attribute text objects write and read.
+// Settings, the attribute text objects write and read, and UTF-8 text in
+// cells.
 #include "engine/text/Config.h"
 #include "engine/text/ItemReader.h"
 #include "engine/text/KeyValueList.h"
 #include "engine/text/attributeText.h"
+#include "engine/text/cellWidth.h"
+#include "engine/text/codePage437.h"
 #include "engine/text/match.h"
 #include "engine/text/toString.h"
+#include "engine/text/utf8.h"
 
 // Pictures and text on the screen.
 #include "engine/animation/Animation.h"
@@ -50,6 +54,7 @@
 #include "engine/animation/ViewObject.h"
 
 // Drawing, input and where it comes from, sound.
+#include "engine/display/AudioHold.h"
 #include "engine/display/Color.h"
 #include "engine/display/DisplayManager.h"
 #include "engine/display/EventKeyboard.h"

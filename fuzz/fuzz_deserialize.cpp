@@ -28,7 +28,7 @@
 #include "engine/core/LogManager.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/text/KeyValueList.h"
-#include "engine/text/readInt.h"
+#include "engine/text/detail/readInt.h"
 #include "engine/world/WorldManager.h"
 
 namespace {

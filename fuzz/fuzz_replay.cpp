@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/core/LogManager.h"
-#include "engine/replay/ReplayReader.h"
-#include "engine/replay/worldState.h"
+#include "engine/replay/detail/ReplayReader.h"
+#include "engine/replay/detail/worldState.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Arbitrary bytes as a sprite file: through loadSprite (format detection and
 // the manager's bookkeeping) and straight into both readers. Never a crash,
-// every sprite that loads is one the engine can draw (short rows completed
-// with blanks to the full width), and a sprite fails exactly when its report
-// names a problem.
+// every sprite that loads is one the engine can draw (UTF-8 rows of exactly
+// the frame's width in cells, short ones completed with blanks), and a
+// sprite fails exactly when its report names a problem.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +16,9 @@
 
 #include "engine/core/LogManager.h"
 #include "engine/resources/ResourceManager.h"
-#include "engine/resources/SpriteFile.h"
+#include "engine/resources/detail/SpriteFile.h"
+#include "engine/text/cellWidth.h"
+#include "engine/text/utf8.h"
 
 namespace {
 
@@ -33,9 +35,14 @@ void checkDrawable(const zv::Sprite& sprite) {
     const bool sane = width >= 1 && height >= 1 && width <= zv::MAX_FRAME_CELLS / height &&
                       frames >= 1 && frames <= zv::MAX_SPRITE_FRAMES;
     if (!sane) std::abort();
-    for (int i = 0; i < frames; i++)
-        if (sprite.getFrame(i).getString().size() != static_cast<std::size_t>(width) * height)
-            std::abort();
+    for (int i = 0; i < frames; i++) {
+        const zv::Frame frame = sprite.getFrame(i);
+        const std::string& text = frame.getString();
+        if (zv::firstUtf8Fault(text) != text.size()) std::abort();
+        for (int row = 0; row < height; row++)
+            if (zv::cellsOf(frame.getRow(row)) != width) std::abort();
+        if (!frame.getRow(height).empty()) std::abort();
+    }
 }
 
 void readDirectly(const std::string& input,

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/core/LogManager.h"
-#include "engine/display/TerminalInput.h"
+#include "engine/display/detail/TerminalInput.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <zlib.h>
 
-#include "engine/resources/XpFile.h"
+#include "engine/resources/detail/XpFile.h"
 
 namespace {
 

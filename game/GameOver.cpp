@@ -2,10 +2,11 @@
 
 #include "engine/animation/Sprite.h"
 #include "engine/core/EventStep.h"
-#include "engine/core/GameManager.h"
 #include "engine/display/EventKeyboard.h"
 #include "engine/world/WorldManager.h"
 #include "game/GameStart.h"
+#include "game/Pause.h"
+#include "game/Points.h"
 #include "game/coop.h"
 #include "game/playSound.h"
 
@@ -27,6 +28,12 @@ GameOver::GameOver() {
         time_to_live = p_sprite->getFrameCount() * p_sprite->getSlowdown();
     }
     setLocation(zv::CENTER_CENTER);
+    // The game is lost: nothing left to pause, nothing more to score.
+    endPause();
+    if (Points* p_points = findPoints()) {
+        p_points->showFinal();
+        final_score = p_points->getValue();
+    }
     registerInterest(zv::STEP_EVENT);
     registerInterest(zv::KEYBOARD_EVENT);
     playSound("game over");
@@ -38,8 +45,9 @@ GameOver::~GameOver() {
         if (isLeftOfAGame(p_o->getType())) world.markForDelete(p_o);
         if (p_o->getType() != "GameStart") continue;
         p_o->setActive(true);
-        if (auto* p_start = dynamic_cast<GameStart*>(p_o)) p_start->show();
+        if (auto* p_start = dynamic_cast<GameStart*>(p_o)) p_start->gameEnded(final_score);
     }
+    shareEffect(finalScoreEffect(final_score));
     shareEffect(GAME_ENDED);
 }
 
@@ -49,7 +57,7 @@ int GameOver::eventHandler(const zv::Event* p_e) {
         const auto* p_keyboard = static_cast<const zv::EventKeyboard*>(p_e);
         if (p_keyboard->getKey() == zv::Keyboard::Q &&
             p_keyboard->getKeyboardAction() == zv::KEY_PRESSED)
-            zv::GameManager::getInstance().setGameOver(true);
+            zv::WorldManager::getInstance().markForDelete(this);
         return 1;
     }
     if (p_e->getType() != zv::STEP_EVENT) return 0;

@@ -1,8 +1,8 @@
 #pragma once
 // The game-over screen: plays its animation once, for its frame count times
-// its slowdown in steps, then goes. Its destruction clears the field and
-// brings back the start screen with its music. A new press of Q while it
-// plays quits, as Q on the start screen it leads to would.
+// its slowdown in steps, then goes, with the final score shown under it. A
+// new press of Q ends it at once. Its destruction clears the field and
+// brings back the start screen with its music and the game's score.
 
 #include "engine/animation/ViewObject.h"
 
@@ -16,7 +16,9 @@ class GameOver : public zv::ViewObject {
     int draw() override;
 
     int getTimeToLive() const { return time_to_live; }
+    int getFinalScore() const { return final_score; }
 
   private:
     int time_to_live = 0;
+    int final_score = 0;
 };

@@ -1,12 +1,33 @@
 #include "game/GameStart.h"
 
 #include "engine/core/GameManager.h"
+#include "engine/display/DisplayManager.h"
 #include "engine/display/EventKeyboard.h"
 #include "engine/replication/ReplicationClient.h"
 #include "engine/replication/ReplicationHost.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/world/WorldGeometry.h"
 #include "game/Hero.h"
+#include "game/Pause.h"
 #include "game/Points.h"
+#include "game/Scores.h"
+
+namespace {
+
+// The keys, on the two rows the picture leaves free at its foot: what
+// starts the game, then what plays it.
+const char* const START_KEYS = "P  play          Q  quit";
+const char* const JOINED_START_KEYS = "The host starts the game          Q  quit";
+const char* const PLAY_KEYS =
+    "A D or arrows  move    Space or left button  fire    P or Esc  pause";
+// The host pauses a game for more.
+const char* const JOINED_PLAY_KEYS = "A D or arrows  move    Space or left button  fire";
+const char* const WATCHING_KEYS = "You watch: no ship of your own";
+// Rows below the picture's middle: its foot, and the scores under it.
+const float KEY_ROWS_DOWN = 6;
+const float SCORE_ROWS_DOWN = 9;
+
+} // namespace
 
 GameStart::GameStart(const CoopOptions& coop) : mode(coop.mode) {
     setType("GameStart");
@@ -15,6 +36,8 @@ GameStart::GameStart(const CoopOptions& coop) : mode(coop.mode) {
     registerInterest(zv::KEYBOARD_EVENT);
     music = zv::ResourceManager::getInstance().getMusic("start music");
     playMusic();
+    p_scores = new Scores;
+    p_scores->setPosition(getPosition() + zv::Vector(0, SCORE_ROWS_DOWN));
     if (mode == CoopOptions::HOST) host(coop.port);
     if (mode == CoopOptions::JOIN || mode == CoopOptions::WATCH)
         join(coop.host, coop.port, mode == CoopOptions::WATCH);
@@ -40,11 +63,27 @@ int GameStart::eventHandler(const zv::Event* p_e) {
 }
 
 int GameStart::draw() {
-    return zv::Object::draw();
+    int result = zv::Object::draw();
+    const bool joined = mode == CoopOptions::JOIN || mode == CoopOptions::WATCH;
+    const char* const play_keys = mode == CoopOptions::WATCH ? WATCHING_KEYS
+                                  : joined                   ? JOINED_PLAY_KEYS
+                                                             : PLAY_KEYS;
+    const zv::Vector foot = zv::viewToWorld(getPosition()) + zv::Vector(0, KEY_ROWS_DOWN);
+    const zv::DisplayManager& display = zv::DisplayManager::getInstance();
+    result += display.drawString(foot, joined ? JOINED_START_KEYS : START_KEYS,
+                                 zv::CENTER_JUSTIFIED, zv::YELLOW);
+    result +=
+        display.drawString(foot + zv::Vector(0, 1), play_keys, zv::CENTER_JUSTIFIED, zv::YELLOW);
+    return result;
 }
 
 void GameStart::playMusic() {
     if (music) music->play(true);
+}
+
+void GameStart::gameEnded(int score) {
+    p_scores->gameEnded(score);
+    show();
 }
 
 void GameStart::start() {
@@ -68,13 +107,24 @@ void GameStart::hide() {
         setVisible(false);
     else
         setActive(false);
+    p_scores->setActive(false);
     if (status) status->setActive(false);
+    // Made after the key that started the game has gone round: that P
+    // must not pause it too.
+    if (!findPause()) {
+        auto* p_pause = new Pause(mode == CoopOptions::JOIN || mode == CoopOptions::WATCH
+                                      ? Pause::Control::HOST
+                                      : Pause::Control::KEYS);
+        if (zv::ReplicationHost* p_host = coopHost()) p_host->setReplicated(p_pause, false);
+    }
     q_from_game = true;
 }
 
 void GameStart::show() {
+    endPause();
     setActive(true);
     setVisible(true);
+    p_scores->setActive(true);
     if (status) status->setActive(true);
     playMusic();
 }
@@ -99,8 +149,10 @@ void GameStart::host(const std::string& port) {
         say("Cannot wait for a partner on port " + port + ": see the log");
         return;
     }
-    // The start screen and its line are each side's own.
+    // The start screen and its lines are each side's own, as is the pause
+    // sign made with each game.
     p_host->setReplicated(this, false);
+    p_host->setReplicated(p_scores, false);
     waiting = waitingText(p_host->getPort());
     say(waiting);
     p_host->setReplicated(status, false);
@@ -118,6 +170,7 @@ void GameStart::host(const std::string& port) {
         say("Player " + std::to_string(client) + " has joined: P starts the game for all");
         // Joined during a game: the partner watches it, and flies in the next.
         if (!isActive()) shareEffect(GAME_STARTED);
+        if (zv::GameManager::getInstance().isPaused()) shareEffect(GAME_PAUSED);
     });
     p_host->setLeaveHandler([this](int client) {
         seats.erase(client);
@@ -129,6 +182,7 @@ void GameStart::host(const std::string& port) {
         showRoster();
         // A watcher who comes during a game sees it at once.
         if (!isActive()) shareEffect(GAME_STARTED);
+        if (zv::GameManager::getInstance().isPaused()) shareEffect(GAME_PAUSED);
     });
 }
 
@@ -153,10 +207,10 @@ void GameStart::join(const std::string& host, const std::string& port, bool watc
         switch (state) {
         case zv::ReplicationClient::JOINED:
             if (watch)
-                say("Watching: the host's P starts the game. Q quits");
+                say("Watching: the host starts the game. Q quits");
             else
                 say("Joined as player " + std::to_string(p_client->getNumber()) +
-                    ": the host's P starts the game");
+                    ": the host starts the game");
             break;
         case zv::ReplicationClient::REFUSED:
             say("The host refused: " + p_client->getReason() + ". Q quits");
@@ -172,12 +226,20 @@ void GameStart::join(const std::string& host, const std::string& port, bool watc
             break;
         }
     });
-    p_client->setEffectHandler([this](const std::string& name, zv::Vector position) {
-        if (name == GAME_STARTED)
-            hide();
-        else if (name == GAME_ENDED)
-            show();
-        else
-            playSharedEffect(name, position);
-    });
+    p_client->setEffectHandler(
+        [this](const std::string& name, zv::Vector position) { hostEffect(name, position); });
+}
+
+void GameStart::hostEffect(const std::string& name, zv::Vector position) {
+    if (name == GAME_STARTED) {
+        hide();
+    } else if (name == GAME_PAUSED || name == GAME_RESUMED) {
+        if (Pause* p_pause = findPause()) p_pause->set(name == GAME_PAUSED);
+    } else if (name == GAME_ENDED) {
+        show();
+    } else if (const int score = readFinalScoreEffect(name); score >= 0) {
+        p_scores->gameEnded(score);
+    } else {
+        playSharedEffect(name, position);
+    }
 }

@@ -1,16 +1,17 @@
 #pragma once
-// The start screen: its picture in the middle of the view, with the start
-// music. P starts a game and hides the screen until the game-over screen
-// brings it back; Q ends the program. A Q still held from the game that
-// just ended (Q gives up a game) is not taken as a quit: only a fresh press.
-// Never deleted while the game runs.
+// The start screen: its picture in the middle of the view, the keys below
+// it and the scores below them (Scores), with the start music. P starts a
+// game and hides the screen until the game-over screen brings it back; Q
+// ends the program. A Q still held from the game that just ended (Q gives
+// up a game, and ends the game-over screen) is not taken as a quit: only a
+// fresh press. Never deleted while the game runs.
 //
-// In a game for more a line below the picture tells how this side stands,
-// and one above it, the host's and shown on every side, who is in. On the
-// host, P starts the game for all who have joined (or alone before). On a
-// joined or watching side P does nothing: the screen hides when the host
-// starts a game and comes back when it ends or the host leaves. A
-// watcher's Q, which moves no ship, quits during a game too.
+// In a game for more a line below the scores tells how this side stands,
+// and one at the top, the host's and shown on every side, who is in. On the
+// host, P starts the game for all who have joined (or alone before). A
+// joined or watching side's screen says that the host starts the game: the
+// screen hides when the host starts one and comes back when it ends or the
+// host leaves. A watcher's Q, which moves no ship, quits during a game too.
 
 #include <map>
 
@@ -18,9 +19,7 @@
 #include "engine/display/Music.h"
 #include "game/coop.h"
 
-namespace zv {
-class ReplicationClient;
-} // namespace zv
+class Scores;
 
 class GameStart : public zv::ViewObject {
   public:
@@ -28,28 +27,31 @@ class GameStart : public zv::ViewObject {
 
     // 1 for every keyboard event, whatever its action.
     int eventHandler(const zv::Event* p_e) override;
-    // Its sprite, not a view string.
+    // Its sprite, then the keys of this side.
     int draw() override;
 
     // Plays the start music again, looping, if it loaded.
     void playMusic();
-    // Shows the screen again after a game, with its music and partner line.
-    void show();
+    // A game ended with this score: the screen shows again, with it.
+    void gameEnded(int score);
 
   private:
     void start();
     void host(const std::string& port);
     void join(const std::string& host, const std::string& port, bool watch);
+    void hostEffect(const std::string& name, zv::Vector position);
     // The lowest seat no partner has; 0 when all are taken.
     int freeSeat() const;
     void showRoster();
     void hide();
+    void show();
     void say(const std::string& text);
 
     zv::Music* music = nullptr;
     // Set when a game starts; cleared by the next press of Q.
     bool q_from_game = false;
     CoopOptions::Mode mode;
+    Scores* p_scores = nullptr;
     // The partner line, while playing for two.
     zv::ViewObject* status = nullptr;
     // On the host: the joined partners' seats by client number, the line

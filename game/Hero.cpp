@@ -53,7 +53,9 @@ Hero::Hero(HeroRole role, int seat) : role(role) {
     if (setSprite(leader ? "hero" : partnerSprite(seat)) != 0)
         std::printf("Hero Sprite load failed! \n");
     setAltitude(2);
-    setSolidness(zv::HARD);
+    // Soft, the partner's ship passes through the leader's instead of
+    // blocking it, and still meets enemies, their shots and power-ups.
+    setSolidness(leader ? zv::HARD : zv::SOFT);
     // The partner's input comes from the network, not from this keyboard.
     if (leader) {
         registerInterest(zv::KEYBOARD_EVENT);
@@ -104,10 +106,7 @@ int Hero::eventHandler(const zv::Event* p_e) {
     }
     if (type == zv::OUT_EVENT) return 1;
     if (type == zv::MOUSE_EVENT) {
-        const auto* p_mouse = static_cast<const zv::EventMouse*>(p_e);
-        if (p_mouse->getMouseAction() == zv::CLICKED &&
-            p_mouse->getMouseButton() == zv::Mouse::LEFT)
-            fire();
+        mouse(static_cast<const zv::EventMouse*>(p_e));
         return 1;
     }
     if (type == zv::STEP_EVENT) {
@@ -125,10 +124,16 @@ void Hero::keyboard(const zv::EventKeyboard* p_keyboard) {
     const zv::KeyboardAction action = p_keyboard->getKeyboardAction();
     switch (p_keyboard->getKey()) {
     case zv::Keyboard::A:
+    case zv::Keyboard::LEFT_ARROW:
         if (action == zv::KEY_HELD) move(-1);
         break;
     case zv::Keyboard::D:
+    case zv::Keyboard::RIGHT_ARROW:
         if (action == zv::KEY_HELD) move(+1);
+        break;
+    case zv::Keyboard::SPACE:
+        // Down, it fires as often as the fire rate allows.
+        if (action != zv::KEY_RELEASED) fire();
         break;
     case zv::Keyboard::Q:
         if (action == zv::KEY_PRESSED) zv::WorldManager::getInstance().markForDelete(this);
@@ -136,6 +141,14 @@ void Hero::keyboard(const zv::EventKeyboard* p_keyboard) {
     default:
         break;
     }
+}
+
+void Hero::mouse(const zv::EventMouse* p_mouse) {
+    const zv::MouseAction action = p_mouse->getMouseAction();
+    // Held, the button fires as often as the fire rate allows, as Space does.
+    if (p_mouse->getMouseButton() == zv::Mouse::LEFT &&
+        (action == zv::CLICKED || action == zv::PRESSED))
+        fire();
 }
 
 void Hero::step() {

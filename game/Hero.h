@@ -1,17 +1,20 @@
 #pragma once
-// The player's ship near the bottom edge: A and D move it, the left mouse
-// button fires, and it carries at most one power-up at a time. It also
+// The player's ship near the bottom edge: A and D or the arrow keys move it,
+// Space or the left mouse button fires (held, at the fire rate), and it
+// carries at most one power-up at a time. It also
 // directs the waves: it clears the field between them, counts them and
 // launches each formation or boss. Its destruction ends the game with the
 // game-over screen. Timing in steps.
 //
 // In a game for more the partners' ships are Heroes too: each flies, fires
 // and takes power-ups, driven by the input its player's program sends, but
-// leaves the waves to the leader, and its loss ends nothing.
+// leaves the waves to the leader, and its loss ends nothing. The ships pass
+// through each other.
 
 #include "engine/animation/ViewObject.h"
 #include "engine/core/EventCollision.h"
 #include "engine/display/EventKeyboard.h"
+#include "engine/display/EventMouse.h"
 #include "engine/display/Music.h"
 #include "engine/world/Object.h"
 
@@ -47,6 +50,7 @@ class Hero : public zv::Object {
 
   private:
     void keyboard(const zv::EventKeyboard* p_keyboard);
+    void mouse(const zv::EventMouse* p_mouse);
     void step();
     void move(float dx);
     void fire();

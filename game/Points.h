@@ -9,4 +9,12 @@ class Points : public zv::ViewObject {
   public:
     // The view object's handling, answered 1 (handled) or 0.
     int eventHandler(const zv::Event* p_e) override;
+
+    // Shows the score as the game's final one, under the middle of the
+    // screen where the game-over picture stands. Renamed "Final score", it
+    // takes no more points: the ship's loss ends the scoring.
+    void showFinal();
 };
+
+// The score display of the game under way, or null.
+Points* findPoints();

@@ -9,10 +9,13 @@
 #include "engine/replication/ReplicationHost.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/world/WorldManager.h"
+#include "game/bestScore.h"
 #include "game/playSound.h"
 
 const char* const COOP_GAME = "Starfall";
 const char* const GAME_STARTED = "game started";
+const char* const GAME_PAUSED = "game paused";
+const char* const GAME_RESUMED = "game resumed";
 const char* const GAME_ENDED = "game ended";
 const char* const ROSTER = "Roster";
 
@@ -20,6 +23,7 @@ namespace {
 
 const std::string SOUND = "sound/";
 const std::string SPARKS = "sparks/";
+const std::string FINAL_SCORE = "final score/";
 // The biggest burst the game makes: a ship's or the boss's end.
 constexpr int MAX_SPARKS_SCALE = 3;
 
@@ -87,6 +91,16 @@ std::string rosterText(const std::map<int, int>& seats, int watchers) {
 void sparks(zv::Vector position, int scale, zv::Color color) {
     zv::addParticles(zv::SPARK_BURST, position, static_cast<float>(scale), color);
     shareEffect(SPARKS + std::to_string(scale) + "/" + std::to_string(color), position);
+}
+
+std::string finalScoreEffect(int score) {
+    return FINAL_SCORE + std::to_string(score);
+}
+
+int readFinalScoreEffect(const std::string& name) {
+    if (name.compare(0, FINAL_SCORE.size(), FINAL_SCORE) != 0) return -1;
+    // The host's text: only what a score file could hold counts.
+    return readScore(std::string_view(name).substr(FINAL_SCORE.size()));
 }
 
 bool playSharedEffect(const std::string& name, zv::Vector position) {

@@ -34,11 +34,20 @@ constexpr int MAX_PARTNERS = 3;
 
 // The name both sides greet with.
 extern const char* const COOP_GAME;
-// Effects that are no sound or sparks: a game started, a game ended.
+// Effects that are no sound or sparks: a game started, paused, resumed,
+// ended.
 extern const char* const GAME_STARTED;
+extern const char* const GAME_PAUSED;
+extern const char* const GAME_RESUMED;
 extern const char* const GAME_ENDED;
 // The type of the line that says who is in, shown on every side.
 extern const char* const ROSTER;
+
+// The effect that tells the partner a game's final score ("final score/230"),
+// shared just before GAME_ENDED.
+std::string finalScoreEffect(int score);
+// The score such an effect names, or -1 for any other name.
+int readFinalScoreEffect(const std::string& name);
 
 // Listens on port for a partner: the host, which the world owns, or null
 // when the port cannot be had.

@@ -13,6 +13,7 @@
 #include "game/GameStart.h"
 #include "game/coop.h"
 #include "game/loadResources.h"
+#include "game/windowTitle.h"
 
 namespace {
 
@@ -133,6 +134,7 @@ int main(int argc, char* argv[]) {
     Options options;
     const int exit_code = readOptions(argc, argv, options);
     if (exit_code != GO_ON) return exit_code;
+    nameWindow(options.coop.mode);
     zv::Config::getInstance().setCommandLineSettings(options.settings);
     if (startReplay(options) != 0) return 1;
 

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ make cmake pkg-config
-  libsfml-dev libopenal-dev zlib1g-dev
+  libsfml-dev libopenal-dev zlib1g-dev libfreetype-dev libpng-dev
   libgtest-dev libbenchmark-dev
   # Benchmark anchors only: the path finding, network, serialization and
   # terminal benchmarks link them.

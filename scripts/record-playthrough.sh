@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Records Starfall's play-through that tests/scripts/game_replay.sh replays:
 # in a window on a virtual X server, driven by xdotool (splash skipped with
-# a key, P, sweeps right and left while firing, the ship lost, Q from the
-# game-over screen). Seeds are tried until the play took a power-up, lost
-# the ship and scored; the recording and its final score go to
+# a key, P, sweeps right and left with the letters and the arrows while
+# firing with clicks and Space, a pause, the ship lost, Q from the game-over
+# screen back to the start screen, Q there). Seeds are tried until the play
+# took a power-up, lost the ship and scored; the recording and its final
+# score (the start screen's last score) go to
 # tests/data/starfall-playthrough.zvr and .score.
 #
 # Run it from the project root after a deliberate change of what the game
@@ -28,11 +30,12 @@ for seed in 5 6 7 8 9 10 11 12 13 14; do
   record_play "$GAME" "$WORK/play.zvr" 20 "$WORK" || continue
   ZORVANE_CONFIG=/dev/null ZORVANE_LOG="$WORK/replay.log" \
     "$GAME" --replay "$WORK/play.zvr" --headless >/dev/null 2>&1 || continue
-  # The world at the end: a power-up's name on its label, the game-over
-  # screen of a lost ship, and the score.
-  grep -q 'view_string:[A-Za-z]*%20Shots' "$WORK/replay.log" || continue
-  grep -q 'type:GameOver,' "$WORK/replay.log" || continue
-  score=$(grep -o 'view_string:Points,view_value:[0-9]*' "$WORK/replay.log" | cut -d: -f3)
+  # A power-up's name on its label in the world as the recording kept it
+  # on the way; at the end, back on the start screen, the last score of a
+  # game whose ship was lost.
+  python3 tests/scripts/support/recording.py keyframes "$WORK/play.zvr" >"$WORK/keyframes.txt"
+  grep -q 'view_string:[A-Za-z]*%20Shots' "$WORK/keyframes.txt" || continue
+  score=$(grep -o 'view_string:Last%20score,view_value:[0-9]*' "$WORK/replay.log" | cut -d: -f3)
   [ "${score:-0}" -gt 0 ] || continue
   cp "$WORK/play.zvr" "$DATA.zvr"
   echo "$score" >"$DATA.score"

@@ -35,10 +35,10 @@ void Animation::setSlowdownCount(int new_slowdown_count) {
     modified = true;
 }
 
-int Animation::draw(Vector position) {
+int Animation::draw(Vector position, bool count_step) {
     if (!sprite) return 0;
     const int result = sprite->draw(index, position, sprite->getTransparency());
-    if (slowdown_count != FROZEN) advance();
+    if (count_step && slowdown_count != FROZEN) advance();
     return result;
 }
 

@@ -41,10 +41,11 @@ class Animation {
     /// Lowers the modified flag.
     void clearModified() { modified = false; }
 
-    /// Draws the current frame centred on position (world cells), then counts
-    /// the step, moving to the next frame when the slowdown is reached. Passes
-    /// on the draw's result; advances even when the draw failed.
-    int draw(Vector position);
+    /// Draws the current frame centred on position (world cells), then, with
+    /// count_step, counts the step, moving to the next frame when the
+    /// slowdown is reached. Passes on the draw's result; advances even when
+    /// the draw failed.
+    int draw(Vector position, bool count_step = true);
 
     /// The sprite's size centred on the object's position; without a sprite,
     /// just under one cell.

@@ -32,7 +32,7 @@ void Sprite::setCustomColor(sf::Color rgb) {
     custom_color = rgb;
 }
 
-int Sprite::draw(int frame_number, Vector position, char transparency) const {
+int Sprite::draw(int frame_number, Vector position, char32_t transparency) const {
     if (color == CUSTOM) return frameAt(frame_number).draw(position, custom_color, transparency);
     return frameAt(frame_number).draw(position, color, transparency);
 }

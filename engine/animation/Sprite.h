@@ -42,9 +42,10 @@ class Sprite {
     /// Steps each frame stays on screen.
     int getSlowdown() const { return slowdown; }
     void setSlowdown(int new_slowdown) { slowdown = new_slowdown; }
-    /// The character left undrawn, so what is behind shows; 0: none.
-    char getTransparency() const { return transparency; }
-    void setTransparency(char new_transparency) { transparency = new_transparency; }
+    /// The character (a code point) left undrawn, so what is behind shows;
+    /// 0: none.
+    char32_t getTransparency() const { return transparency; }
+    void setTransparency(char32_t new_transparency) { transparency = new_transparency; }
     /// The label the resource manager finds the sprite by.
     std::string getLabel() const { return label; }
     void setLabel(std::string new_label) { label = std::move(new_label); }
@@ -55,7 +56,7 @@ class Sprite {
     Frame getFrame(int frame_number) const;
     /// Draws the frame in the sprite's colour, custom or not; out of range
     /// draws nothing.
-    int draw(int frame_number, Vector position, char transparency) const;
+    int draw(int frame_number, Vector position, char32_t transparency) const;
 
   private:
     // The frame, or the empty frame when out of range; no copy.
@@ -68,7 +69,7 @@ class Sprite {
     Color color = WHITE;
     sf::Color custom_color = sf::Color::White;
     int slowdown = 1;
-    char transparency = 0;
+    char32_t transparency = 0;
     std::vector<Frame> frames;
     std::string label = "[Undefined]";
 };

@@ -10,6 +10,7 @@
 #include "engine/text/ItemReader.h"
 #include "engine/text/KeyValueList.h"
 #include "engine/text/attributeText.h"
+#include "engine/text/cellWidth.h"
 
 namespace zv {
 
@@ -95,7 +96,7 @@ void Text::coverLines() {
     int first = lines.empty() ? 0 : INT_MAX;
     int last = lines.empty() ? 0 : INT_MIN;
     for (const std::string& line : lines) {
-        const int length = static_cast<int>(line.size());
+        const int length = cellsOf(line);
         const int start = firstColumn(length, justification);
         first = std::min(first, start);
         last = std::max(last, start + std::max(length, 1) - 1);

@@ -12,6 +12,7 @@
 #include "engine/core/Vector.h"
 #include "engine/display/Color.h"
 #include "engine/display/DisplayManager.h"
+#include "engine/text/cellWidth.h"
 #include "engine/world/Object.h"
 #include "engine/world/WorldGeometry.h"
 
@@ -125,8 +126,9 @@ template <typename Pen> int ViewObject::drawWith(const Pen& pen) const {
     int result = pen.drawString(at, text, CENTER_JUSTIFIED, color);
     if (!border) return result;
 
-    // One row above and below, one column beyond each end of the text.
-    const int length = static_cast<int>(text.size());
+    // One row above and below, one column beyond each end of the text,
+    // which takes as many cells as its characters do.
+    const int length = cellsOf(text);
     const std::string rule(length, '-');
     const float x = at.getX();
     const float y = at.getY();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "engine/core/Platform.h"
+#include "engine/core/detail/Platform.h"
 
 namespace zv {
 

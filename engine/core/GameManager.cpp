@@ -12,15 +12,17 @@
 #include "engine/core/EventAfterUpdate.h"
 #include "engine/core/EventStep.h"
 #include "engine/core/LogManager.h"
-#include "engine/core/Platform.h"
+#include "engine/core/detail/Platform.h"
+#include "engine/display/AudioHold.h"
 #include "engine/display/DisplayManager.h"
 #include "engine/display/InputManager.h"
-#include "engine/display/SfmlMessages.h"
+#include "engine/display/detail/SfmlMessages.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/paths/PathManager.h"
 #include "engine/replay/Replay.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/text/Config.h"
+#include "engine/world/Object.h"
 #include "engine/world/WorldManager.h"
 
 namespace zv {
@@ -159,6 +161,7 @@ int GameManager::startUp() {
                      "GameManager()::startUp(): Warning!  timeBeginPeriod() cannot accept 1 msec.");
 
     game_over = false;
+    paused = false;
     Manager::startUp();
     log.writeLog(1, "GameManager successfully started.");
     log.setEchoToTerminal(false);
@@ -230,8 +233,10 @@ void GameManager::run() {
         world.draw();
         replay.drawMarker();
         // Path finding gets 95 % of what is left of the frame, in whole ms.
+        // A paused world's searches wait with it: one that ended would send
+        // its object an event.
         const float rest = static_cast<float>(frame_time * 1000 - clock.split() - adjust);
-        paths.cycle(static_cast<int>(rest * 0.95f / 1000));
+        if (!paused) paths.cycle(static_cast<int>(rest * 0.95f / 1000));
         replay.endStep();
         if (replay.pacesFrames()) adjust = sleepRestOfFrame(clock, adjust);
         log.flushRepeats();
@@ -263,6 +268,30 @@ void GameManager::setGameOver(bool new_game_over) {
 
 bool GameManager::getGameOver() const {
     return game_over;
+}
+
+void GameManager::setPaused(bool new_paused) {
+    if (new_paused == paused) return;
+    paused = new_paused;
+    LogManager::getInstance().writeLog(1, "GameManager::setPaused(): the game is %s.",
+                                       paused ? "paused" : "going on");
+    AudioHold& audio = AudioHold::getInstance();
+    if (paused)
+        audio.hold();
+    else
+        audio.release();
+}
+
+bool GameManager::isPaused() const {
+    return paused;
+}
+
+bool GameManager::holds(const Object* p_o) const {
+    return paused && p_o->isPausable();
+}
+
+bool GameManager::reaches(const Object* p_o) const {
+    return !holds(p_o);
 }
 
 int GameManager::getFrameTime() const {

@@ -5,7 +5,8 @@
 /// in milliseconds; game timing is counted in loop steps. Each step sends a
 /// step event first ("zv-step"), then shows the last frame, reads input,
 /// serves the network and updates the world, then sends the after-update
-/// event ("zv-after-update") and draws.
+/// event ("zv-after-update") and draws. The game can be paused: the loop
+/// runs on, the world stands still.
 
 #include "engine/core/Manager.h"
 #include "engine/core/Version.h"
@@ -13,6 +14,7 @@
 namespace zv {
 
 class Clock;
+class Object;
 
 class GameManager : public Manager {
   public:
@@ -34,6 +36,21 @@ class GameManager : public Manager {
     /// With game over set, run() returns after the current step.
     void setGameOver(bool new_game_over = true);
     bool getGameOver() const;
+    /// Pausing holds the game, not the loop. While paused, every step still
+    /// draws the screen, reads input and serves the network, and the step
+    /// count goes on; but the world stands still (WorldManager::update()
+    /// moves, collides and deletes nothing), path searches wait, animations
+    /// and the screen's shake hold, and the sound and music that were
+    /// playing pause until the game goes on (AudioHold). Step, after-update,
+    /// keyboard and mouse events reach only the objects that are not pausable
+    /// (Object::setPausable()), such as the one that resumes the game. A
+    /// pause made by the game's input records and replays like everything
+    /// else that input does. Start-up leaves the game unpaused.
+    void setPaused(bool new_paused = true);
+    bool isPaused() const;
+    /// Whether the pause holds the object now: paused, and it is pausable.
+    bool holds(const Object* p_o) const;
+
     /// Milliseconds per step, from the configuration.
     int getFrameTime() const;
     /// Steps the game loop has run since start-up.
@@ -41,6 +58,10 @@ class GameManager : public Manager {
 
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
+
+  protected:
+    /// Step events reach only the objects the pause does not hold.
+    bool reaches(const Object* p_o) const override;
 
   private:
     GameManager();
@@ -50,6 +71,7 @@ class GameManager : public Manager {
     int sleepRestOfFrame(const Clock& clock, int adjust) const;
 
     bool game_over = false;
+    bool paused = false;
     int frame_time = 0;
     int step_count = 0;
 };

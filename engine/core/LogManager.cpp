@@ -7,9 +7,10 @@
 #include <string>
 
 #include "engine/core/GameManager.h"
-#include "engine/core/Platform.h"
-#include "engine/core/PlatformTerminal.h"
+#include "engine/core/detail/Platform.h"
+#include "engine/core/detail/PlatformTerminal.h"
 #include "engine/text/Config.h"
+#include "engine/text/utf8.h"
 
 namespace zv {
 
@@ -47,19 +48,43 @@ bool isControl(unsigned char ch) {
     return (ch < 0x20 && ch != '\t') || ch == 0x7f;
 }
 
-// Appends the message with its control characters as "\xNN": text read from
-// outside (a broken file, a setting) must not break the log into pieces.
+// The character at the start of text: the bytes it takes, and whether they
+// are written as "\xNN" each (a control character, a character not to be
+// shown, or bytes that are not UTF-8).
+struct Piece {
+    std::size_t length;
+    bool escaped;
+};
+
+Piece pieceAt(std::string_view text) {
+    const auto first = static_cast<unsigned char>(text[0]);
+    if (first < 0x80) return {1, isControl(first)};
+    const Utf8Char read = readUtf8(text);
+    return {read.length, read.fault != Utf8Fault::NONE || !isSafeToShow(read.code)};
+}
+
+// Appends the message with its control characters and whatever is not UTF-8
+// as "\xNN": text read from outside (a broken file, a setting, a peer) must
+// neither break the log into pieces nor drive the terminal it is read on.
 void appendEscaped(std::string& line, const char* message, std::size_t length) {
     static const char HEX[] = "0123456789abcdef";
+    const std::string_view text(message, length);
     std::size_t start = 0;
-    for (std::size_t i = 0; i < length; i++) {
-        const auto ch = static_cast<unsigned char>(message[i]);
-        if (!isControl(ch)) continue;
+    for (std::size_t i = 0; i < length;) {
+        const Piece piece = pieceAt(text.substr(i));
+        if (!piece.escaped) {
+            i += piece.length;
+            continue;
+        }
         line.append(message + start, i - start);
-        line += "\\x";
-        line += HEX[ch >> 4];
-        line += HEX[ch & 15];
-        start = i + 1;
+        for (std::size_t k = 0; k < piece.length; k++) {
+            const auto byte = static_cast<unsigned char>(message[i + k]);
+            line += "\\x";
+            line += HEX[byte >> 4];
+            line += HEX[byte & 15];
+        }
+        i += piece.length;
+        start = i;
     }
     line.append(message + start, length - start);
 }

@@ -6,7 +6,9 @@
 /// display draws, they wait until it gives the terminal back). Each line reaches the file
 /// as soon as it is written, so a crash or a kill keeps everything before it.
 /// Control characters in a message are written escaped ("\x01"; a tab stays),
-/// so every message stays one line of text.
+/// so every message stays one line of text; so are bytes that are not UTF-8,
+/// and the characters a terminal showing the log would obey instead of show
+/// (C1 controls, the marks that turn text right to left), byte by byte.
 ///
 /// A log file is one process's own: a second instance of a game started
 /// where the first one runs finds its log in use (an advisory lock) and

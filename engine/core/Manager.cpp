@@ -65,6 +65,10 @@ int Manager::notStarted() const {
     return -1;
 }
 
+bool Manager::reaches(const Object* /*p_o*/) const {
+    return true;
+}
+
 int Manager::onEvent(const Event* p_event) const {
     const std::string event_type = p_event->getType();
     if (event_type == UNDEFINED_EVENT) {
@@ -85,7 +89,7 @@ int Manager::onEvent(const Event* p_event) const {
     const ObjectList interested = obj_list[row];
     int count = 0;
     for (Object* p_o : interested) {
-        if (!p_o->isActive()) continue;
+        if (!p_o->isActive() || !reaches(p_o)) continue;
         p_o->eventHandler(p_event);
         count++;
     }

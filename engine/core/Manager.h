@@ -35,7 +35,8 @@ class Manager {
     void setType(std::string new_type);
     bool isStarted() const;
 
-    /// Hands the event to every active interested object; returns how many.
+    /// Hands the event to every active interested object this manager
+    /// reaches; returns how many.
     int onEvent(const Event* p_event) const;
     /// Adds the object to the event type's list (not owned). -1 when the type is
     /// not valid for this manager or the table is full.
@@ -44,6 +45,11 @@ class Manager {
     int unregisterInterest(Object* p_o, std::string event_type);
 
   protected:
+    /// Whether the manager's events reach the object now: the default says
+    /// yes; the game and input managers hold theirs back from the objects a
+    /// pause holds.
+    virtual bool reaches(const Object* p_o) const;
+
     /// The two answers every manager gives to a call at the wrong time:
     /// "\%s::startup(): Warning! \%s already started." and "\%s not started!".
     /// Both write their line and return -1.

@@ -4,16 +4,25 @@
 #include <cmath>
 #include <new>
 
+#include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
 #include "engine/core/Random.h"
-#include "engine/display/TerminalScreen.h"
-#include "engine/display/WindowScreen.h"
+#include "engine/display/detail/TerminalScreen.h"
+#include "engine/display/detail/WindowScreen.h"
 #include "engine/text/Config.h"
+#include "engine/text/cellWidth.h"
+#include "engine/text/utf8.h"
 #include "engine/world/WorldGeometry.h"
 
 namespace zv {
 
 namespace {
+
+// A char alone is a character only in ASCII.
+char32_t codeOf(char ch) {
+    const auto byte = static_cast<unsigned char>(ch);
+    return byte < 0x80 ? byte : REPLACEMENT_CHARACTER;
+}
 
 // Colours without bytes of their own (CUSTOM, unsupported values) are drawn white.
 sf::Color drawingColor(Color color) {
@@ -76,18 +85,27 @@ void DisplayManager::shutDown() {
     LogManager::getInstance().writeLog(5, "DisplayManager::shutDown(): successfully stopped.");
 }
 
-int DisplayManager::drawCh(Vector world_pos, char ch, Color color) const {
+int DisplayManager::drawCh(Vector world_pos, char32_t code, Color color) const {
     if (Config::getInstance().getHeadless()) return -1;
     const sf::Color rgb = drawingColor(color);
-    return drawCh(world_pos, ch, rgb.r, rgb.g, rgb.b);
+    return drawCh(world_pos, code, rgb.r, rgb.g, rgb.b);
+}
+
+int DisplayManager::drawCh(Vector world_pos, char32_t code, unsigned char r, unsigned char g,
+                           unsigned char b) const {
+    if (!isStarted()) return notStarted();
+    if (!screen) return -1;
+    screen->drawCh(worldToView(world_pos), code, sf::Color(r, g, b));
+    return 0;
+}
+
+int DisplayManager::drawCh(Vector world_pos, char ch, Color color) const {
+    return drawCh(world_pos, codeOf(ch), color);
 }
 
 int DisplayManager::drawCh(Vector world_pos, char ch, unsigned char r, unsigned char g,
                            unsigned char b) const {
-    if (!isStarted()) return notStarted();
-    if (!screen) return -1;
-    screen->drawCh(worldToView(world_pos), ch, sf::Color(r, g, b));
-    return 0;
+    return drawCh(world_pos, codeOf(ch), r, g, b);
 }
 
 int DisplayManager::drawDirect(const sf::Drawable& drawable, const sf::FloatRect& area) {
@@ -105,27 +123,32 @@ int DisplayManager::drawString(Vector world_pos, std::string str, Justification 
     if (!isStarted()) return notStarted();
     if (!screen) return -1;
 
-    const int length = static_cast<int>(str.size());
+    const int cells = cellsOf(str);
     float x = world_pos.getX();
     if (just == CENTER_JUSTIFIED)
-        x -= length / 2;
+        x -= cells / 2;
     else if (just == RIGHT_JUSTIFIED)
-        x -= length;
+        x -= cells;
 
     const sf::Color rgb = drawingColor(color);
-    for (int i = 0; i < length; i++)
-        drawCh(Vector(x + i, world_pos.getY()), str[i], rgb.r, rgb.g, rgb.b);
+    forEachCodePoint(str, [&](char32_t code) {
+        const int width = cellWidth(code);
+        if (width == 0) return;
+        drawCh(Vector(x, world_pos.getY()), code, rgb.r, rgb.g, rgb.b);
+        x += width;
+    });
     return 0;
 }
 
 int DisplayManager::swapBuffers() {
     if (!isStarted()) return notStarted();
     // The shake moves on even when a frame could not be shown, and without
-    // a screen: its random draws are the game's too, headless or not.
+    // a screen: its random draws are the game's too, headless or not. A
+    // paused game's picture holds still, shake and all.
     if (shake_duration <= 0) {
         shake_x = 0;
         shake_y = 0;
-    } else {
+    } else if (!GameManager::getInstance().isPaused()) {
         shake_x = shakeDisplacement(shake_scale_x);
         shake_y = shakeDisplacement(shake_scale_y);
         shake_duration--;

@@ -8,9 +8,11 @@
 /// are collected and reach the window in one draw call at the next swap, or
 /// earlier when something else is drawn into the window in between
 /// (drawDirect), so the order of drawing always holds; glyphs are narrowed to
-/// fit their cells, so no neighbour's background cuts them. In a terminal,
-/// every character goes to the nearest cell and only the cells that changed
-/// are written at the swap.
+/// fit their cells, so no neighbour's background cuts them, or come from a
+/// tileset (tileset:FILE); box drawing and block elements fill their cells.
+/// In a terminal, every character goes to the nearest cell and only the
+/// cells that changed are written at the swap, as UTF-8 where the locale
+/// says UTF-8 and as ASCII look-alikes elsewhere. Text is UTF-8 throughout.
 
 #include <memory>
 #include <string>
@@ -45,22 +47,31 @@ class DisplayManager : public Manager {
     /// Closes the window, or gives the terminal back as it was.
     void shutDown() override;
 
-    /// Draws one character: its cell in the background colour, then the glyph.
-    /// world_pos is in cells and goes through the view; its pixel (cells times
-    /// the cell size, so (0,0) is the window's top-left corner) is where the
-    /// glyph's cell begins, rounded down to a whole pixel and shaken with the
-    /// screen. The background fill is one cell, from a tenth of a cell left of
-    /// and a fifth of a cell below that pixel, and does not shake. Fractional
-    /// positions draw between cells. A cell fill that cannot change a pixel
-    /// (clear colour over pixels nothing has drawn on since the last clear) is
-    /// left out. In a terminal the character goes to the nearest cell and
+    /// Draws one character, a Unicode code point: its cell in the background
+    /// colour, then the glyph. world_pos is in cells and goes through the
+    /// view; its pixel (cells times the cell size, so (0,0) is the window's
+    /// top-left corner) is where the glyph's cell begins, rounded down to a
+    /// whole pixel and shaken with the screen. The background fill is one
+    /// cell, from a tenth of a cell left of and a fifth of a cell below that
+    /// pixel, and does not shake. Fractional positions draw between cells. A
+    /// cell fill that cannot change a pixel (clear colour over pixels nothing
+    /// has drawn on since the last clear) is left out. A wide character takes
+    /// two cells and a combining mark none: it is not drawn (see
+    /// cellWidth()). In a terminal the character goes to the nearest cell and
     /// does not shake. Returns 0, or -1 when there is no screen (headless or
     /// not started).
-    int drawCh(Vector world_pos, char ch, Color color) const;
+    int drawCh(Vector world_pos, char32_t code, Color color) const;
     /// The same in a colour given as red, green and blue bytes.
+    int drawCh(Vector world_pos, char32_t code, unsigned char r, unsigned char g,
+               unsigned char b) const;
+    /// A char stands for itself when it is ASCII; a byte beyond, which is no
+    /// character of UTF-8 alone, draws as U+FFFD.
+    int drawCh(Vector world_pos, char ch, Color color) const;
     int drawCh(Vector world_pos, char ch, unsigned char r, unsigned char g, unsigned char b) const;
-    /// Draws the string one character per cell, placed by just; answers as
-    /// drawCh().
+    /// Draws UTF-8 text a character at a time, each in as many cells as it
+    /// takes, placed by just: centred and right-justified text is moved by
+    /// the cells it takes, not its bytes. Bytes that are not UTF-8 draw as
+    /// U+FFFD. Answers as drawCh().
     int drawString(Vector world_pos, std::string str, Justification just, Color color) const;
 
     /// Draws something other than characters into the window, above every

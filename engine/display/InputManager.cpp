@@ -5,7 +5,7 @@
 #include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
 #include "engine/display/DisplayManager.h"
-#include "engine/display/Screen.h"
+#include "engine/display/detail/Screen.h"
 #include "engine/text/Config.h"
 
 namespace zv {
@@ -74,6 +74,10 @@ void InputManager::shutDown() {
     if (InputSource* devices = getDevices()) devices->stopReading();
     Manager::shutDown();
     LogManager::getInstance().writeLog(5, "InputManager::shutDown(): successfully stopped.");
+}
+
+bool InputManager::reaches(const Object* p_o) const {
+    return !GameManager::getInstance().holds(p_o);
 }
 
 void InputManager::getInput() {

@@ -77,6 +77,10 @@ class InputManager : public Manager, public InputSink {
     InputManager(const InputManager&) = delete;
     InputManager& operator=(const InputManager&) = delete;
 
+  protected:
+    /// Keyboard and mouse events reach only the objects a pause does not hold.
+    bool reaches(const Object* p_o) const override;
+
   private:
     InputManager();
     ~InputManager() override;

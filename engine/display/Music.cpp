@@ -5,8 +5,8 @@
 #include <SFML/Audio/InputSoundFile.hpp>
 
 #include "engine/core/LogManager.h"
-#include "engine/core/Platform.h"
-#include "engine/display/soundIsOn.h"
+#include "engine/core/detail/Platform.h"
+#include "engine/display/detail/soundIsOn.h"
 
 namespace zv {
 
@@ -21,8 +21,8 @@ int Music::loadMusic(const std::string& filename) {
         release();
         return sf::InputSoundFile().openFromFile(filename) ? 0 : -1;
     }
-    auto opened = std::make_unique<sf::Music>();
-    if (!opened->openFromFile(filename)) return -1;
+    auto opened = std::make_unique<Stream>();
+    if (!opened->music.openFromFile(filename)) return -1;
     stream = std::move(opened);
     return 0;
 }
@@ -34,22 +34,22 @@ void Music::setLabel(std::string new_label) {
 void Music::play(bool loop) {
     LogManager::getInstance().writeLog(5, "Music::play(): Playing music.");
     if (!stream) return;
-    stream->play();
-    stream->setLoop(loop);
+    stream->music.play();
+    stream->music.setLoop(loop);
 }
 
 void Music::stop() {
     LogManager::getInstance().writeLog(5, "Music::stop(): Stopping music.");
-    if (stream) stream->stop();
+    if (stream) stream->music.stop();
 }
 
 void Music::pause() {
     LogManager::getInstance().writeLog(5, "Music::pause(): Pausing music.");
-    if (stream) stream->pause();
+    if (stream) stream->music.pause();
 }
 
 sf::SoundSource::Status Music::getStatus() const {
-    return stream ? stream->getStatus() : sf::SoundSource::Stopped;
+    return stream ? stream->music.getStatus() : sf::SoundSource::Stopped;
 }
 
 void Music::release() {

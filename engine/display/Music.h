@@ -3,11 +3,14 @@
 /// A piece of music streamed from its file while it plays, found by its label.
 /// Lives in its ResourceManager slot for the whole process: never copied.
 /// While sound is off (see soundIsOn()) it checks the file, then stays silent.
+/// A pause of the game holds it while it plays (see AudioHold).
 
 #include <memory>
 #include <string>
 
 #include <SFML/Audio/Music.hpp>
+
+#include "engine/display/AudioHold.h"
 
 namespace zv {
 
@@ -39,7 +42,12 @@ class Music {
 
   private:
     // Made only when sound is on: any SFML audio object opens the device.
-    std::unique_ptr<sf::Music> stream;
+    // Its entry in the hold goes before it.
+    struct Stream {
+        sf::Music music;
+        AudioHold::Entry held{music};
+    };
+    std::unique_ptr<Stream> stream;
     std::string label = "[Undefined]";
 };
 

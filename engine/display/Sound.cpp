@@ -5,8 +5,8 @@
 #include <SFML/Audio/InputSoundFile.hpp>
 
 #include "engine/core/LogManager.h"
-#include "engine/core/Platform.h"
-#include "engine/display/soundIsOn.h"
+#include "engine/core/detail/Platform.h"
+#include "engine/display/detail/soundIsOn.h"
 
 namespace zv {
 

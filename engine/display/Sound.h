@@ -3,12 +3,15 @@
 /// A short sound effect, loaded wholly into memory and found by its label.
 /// Lives in its ResourceManager slot for the whole process: never copied.
 /// While sound is off (see soundIsOn()) it checks the file, then stays silent.
+/// A pause of the game holds it while it plays (see AudioHold).
 
 #include <memory>
 #include <string>
 
 #include <SFML/Audio/Sound.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
+
+#include "engine/display/AudioHold.h"
 
 namespace zv {
 
@@ -39,10 +42,12 @@ class Sound {
 
   private:
     // Made only when sound is on: any SFML audio object opens the device.
-    // The voice is declared last, so it lets go of the samples before they go.
+    // The voice is declared after the samples, so it lets go of them
+    // before they go; its entry in the hold goes before it.
     struct Voice {
         sf::SoundBuffer samples;
         sf::Sound sound;
+        AudioHold::Entry held{sound};
     };
     std::unique_ptr<Voice> voice;
     std::string label = "[Undefined]";

@@ -6,7 +6,7 @@
 #include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
 #include "engine/display/EventKeyboard.h"
-#include "engine/effects/Splash.h"
+#include "engine/effects/detail/Splash.h"
 #include "engine/world/WorldManager.h"
 
 namespace zv {

@@ -3,7 +3,7 @@
 #include "engine/core/LogManager.h"
 #include "engine/net/EventNetwork.h"
 #include "engine/net/NetworkTap.h"
-#include "engine/net/SocketTransport.h"
+#include "engine/net/detail/SocketTransport.h"
 
 namespace zv {
 

@@ -6,11 +6,14 @@
 #include "engine/core/Box.h"
 #include "engine/core/LogManager.h"
 #include "engine/paths/PathManager.h"
+#include "engine/paths/detail/NodeTable.h"
+#include "engine/paths/detail/OccupancyGrid.h"
+#include "engine/paths/detail/OpenList.h"
 #include "engine/world/Object.h"
 #include "engine/world/ObjectList.h"
-#include "engine/world/SceneGraph.h"
 #include "engine/world/WorldGeometry.h"
 #include "engine/world/WorldManager.h"
+#include "engine/world/detail/SceneGraph.h"
 
 namespace zv {
 
@@ -50,7 +53,8 @@ Cell cellOf(Vector position) {
 PathFind::PathFind(Object* p_init_object, Cell init_start, Cell init_destination,
                    Object* p_init_target)
     : p_object(p_init_object), p_target(p_init_target), start(init_start),
-      destination(init_destination) {
+      destination(init_destination), p_nodes(std::make_unique<NodeTable>()),
+      p_open(std::make_unique<OpenList>()) {
     const Box boundary = WorldManager::getInstance().getBoundary();
     columns = wholeCells(boundary.getHorizontal());
     rows = wholeCells(boundary.getVertical());
@@ -68,6 +72,8 @@ PathFind::PathFind(Object* p_init_object, Cell init_start, Cell init_destination
                 "PathFind::PathFind(): Warning! Cell (%d, %d) outside the %d x %d grid.", cell.x,
                 cell.y, columns, rows);
 }
+
+PathFind::~PathFind() = default;
 
 int PathFind::cycleOnce() {
     if (hasEnded()) return status;
@@ -87,9 +93,9 @@ int PathFind::expandOnce() {
     if (!isInGrid(start) || (!p_target && !isInGrid(destination))) return NO_PATH;
 
     // The first call starts from start; later ones take the best reached cell.
-    const int current = open.isEmpty() ? nodes.make(start.x, start.y) : open.pop();
+    const int current = p_open->isEmpty() ? p_nodes->make(start.x, start.y) : p_open->pop();
     const Cell cell = cellOf(current);
-    nodes[current].state = NodeTable::CLOSED;
+    (*p_nodes)[current].state = NodeTable::CLOSED;
     closed.push_back(cell);
     if (cell == destination) found = true;
     if (touchesTarget(cell)) {
@@ -98,15 +104,15 @@ int PathFind::expandOnce() {
     }
     if (found) return PATH_FOUND;
     expand(current);
-    return open.isEmpty() ? NO_PATH : STILL_SEARCHING;
+    return p_open->isEmpty() ? NO_PATH : STILL_SEARCHING;
 }
 
 void PathFind::end(int final_status) {
     status = final_status;
     path = pathFound();
     // Nothing of the search is needed any more; a target may go at any time.
-    nodes = NodeTable();
-    open = OpenList();
+    *p_nodes = NodeTable();
+    *p_open = OpenList();
     p_occupancy.reset();
     covering_destination = std::vector<const Object*>();
     p_target = nullptr;
@@ -119,6 +125,7 @@ Path PathFind::getPath() const {
 Path PathFind::pathFound() const {
     if (!found) return Path();
     // Parents lead back to start: each points at a node closed before it.
+    const NodeTable& nodes = *p_nodes;
     std::vector<Vector> cells;
     for (int node = nodes.find(destination.x, destination.y); node != -1; node = nodes[node].parent)
         cells.push_back(positionOf(cellOf(node)));
@@ -127,9 +134,13 @@ Path PathFind::pathFound() const {
 }
 
 std::size_t PathFind::getBytes() const {
-    return nodes.getBytes() + open.getBytes() + closed.capacity() * sizeof(Cell) +
+    return p_nodes->getBytes() + p_open->getBytes() + closed.capacity() * sizeof(Cell) +
            covering_destination.capacity() * sizeof(const Object*) +
            path.getNodes().capacity() * sizeof(Vector);
+}
+
+Cell PathFind::cellOf(int node) const {
+    return Cell{p_nodes->xOf(node), p_nodes->yOf(node)};
 }
 
 bool PathFind::isInGrid(Cell cell) const {
@@ -151,13 +162,13 @@ void PathFind::lookAtWorld() {
             covering_destination.push_back(p_o);
 }
 
-bool PathFind::isBlocked(Cell cell, const OccupancyGrid::Occupants& occupants) const {
-    if (!occupants.p_first) return false;
+bool PathFind::isBlocked(Cell cell, const Object* p_first_hard, bool more_hard) const {
+    if (!p_first_hard) return false;
     // The mover never blocks itself: the next HARD object decides, if any.
-    if (occupants.p_first == p_object) return occupants.more && askWorldIfBlocked(cell);
+    if (p_first_hard == p_object) return more_hard && askWorldIfBlocked(cell);
     // Only the first HARD object decides. One that covers the destination
     // (the target, say) is where we are going, not in the way.
-    return std::find(covering_destination.begin(), covering_destination.end(), occupants.p_first) ==
+    return std::find(covering_destination.begin(), covering_destination.end(), p_first_hard) ==
            covering_destination.end();
 }
 
@@ -177,6 +188,7 @@ bool PathFind::touchesTarget(Cell cell) const {
 }
 
 inline void PathFind::reach(Cell next, int node, int from, float g) {
+    NodeTable& nodes = *p_nodes;
     const bool is_open = node != -1 && nodes[node].state == NodeTable::OPEN;
     // An equal cost still takes the newer way.
     if (is_open && g > nodes[node].g) return;
@@ -189,9 +201,9 @@ inline void PathFind::reach(Cell next, int node, int from, float g) {
     const float dy = static_cast<float>(next.y - destination.y);
     const float f = g + std::sqrt(dx * dx + dy * dy);
     if (is_open)
-        open.lower(node, f);
+        p_open->lower(node, f);
     else
-        open.push(node, f);
+        p_open->push(node, f);
 }
 
 void PathFind::expand(int current) {
@@ -208,9 +220,11 @@ void PathFind::expand(int current) {
             const Cell cell{here.x + dx, here.y + dy};
             // Most cells hold no HARD object: they need no closer look.
             blocked[dy + 1][dx + 1] = here_occupants.p_first && (dx != 0 || dy != 0) &&
-                                      isInGrid(cell) && isBlocked(cell, here_occupants);
+                                      isInGrid(cell) &&
+                                      isBlocked(cell, here_occupants.p_first, here_occupants.more);
         }
     }
+    const NodeTable& nodes = *p_nodes;
     int neighbours[3][3];
     nodes.around(here.x, here.y, neighbours);
     const float current_g = nodes[current].g;

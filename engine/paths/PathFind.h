@@ -17,14 +17,14 @@
 
 #include "engine/core/Vector.h"
 #include "engine/paths/EventPath.h"
-#include "engine/paths/NodeTable.h"
-#include "engine/paths/OccupancyGrid.h"
-#include "engine/paths/OpenList.h"
 #include "engine/world/Path.h"
 
 namespace zv {
 
+class NodeTable;
 class Object;
+class OccupancyGrid;
+class OpenList;
 
 /// A cell of the grid: the integer position (x, y).
 struct Cell {
@@ -51,6 +51,7 @@ class PathFind {
     /// destination may then lie outside the grid. Neither object is owned;
     /// both must outlive the search or be forgotten first.
     PathFind(Object* p_object, Cell start, Cell destination, Object* p_target = nullptr);
+    ~PathFind();
 
     /// One expansion: NO_PATH, STILL_SEARCHING or PATH_FOUND (a PathStatus).
     /// Once the search has ended, its last answer again, without work.
@@ -86,13 +87,13 @@ class PathFind {
     // Keeps what ended searches need (the path) and lets go of the rest.
     void end(int final_status);
     bool isInGrid(Cell cell) const;
-    Cell cellOf(int node) const { return Cell{nodes.xOf(node), nodes.yOf(node)}; }
+    Cell cellOf(int node) const;
     // Catches up with the world, which may have changed since the last
     // expansion: the mover's box, and what covers the destination.
     void lookAtWorld();
-    // Whether the first HARD object the mover would touch on the cell,
-    // occupants of the occupancy grid, keeps it off.
-    bool isBlocked(Cell cell, const OccupancyGrid::Occupants& occupants) const;
+    // Whether p_first_hard, the first HARD object the mover would touch on
+    // the cell (more_hard: others follow it), keeps it off.
+    bool isBlocked(Cell cell, const Object* p_first_hard, bool more_hard) const;
     bool askWorldIfBlocked(Cell cell) const;
     bool touchesTarget(Cell cell) const;
     void expand(int current);
@@ -107,8 +108,10 @@ class PathFind {
     Cell destination;
     int columns = 0;
     int rows = 0;
-    NodeTable nodes;
-    OpenList open;
+    // Behind pointers so that the search's tables stay out of this header;
+    // never null.
+    std::unique_ptr<NodeTable> p_nodes;
+    std::unique_ptr<OpenList> p_open;
     std::vector<Cell> closed;
     bool found = false;
     int status = STILL_SEARCHING;

@@ -6,8 +6,8 @@
 #include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
 #include "engine/paths/EventPath.h"
-#include "engine/paths/OccupancyGrid.h"
 #include "engine/paths/PathFind.h"
+#include "engine/paths/detail/OccupancyGrid.h"
 #include "engine/text/Config.h"
 #include "engine/world/Object.h"
 

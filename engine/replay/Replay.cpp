@@ -5,17 +5,19 @@
 
 #include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
-#include "engine/core/Platform.h"
 #include "engine/core/Random.h"
 #include "engine/core/Version.h"
+#include "engine/core/detail/Platform.h"
 #include "engine/display/DisplayManager.h"
 #include "engine/display/InputManager.h"
 #include "engine/net/NetworkManager.h"
-#include "engine/replay/ReplayInput.h"
-#include "engine/replay/ReplayRecorder.h"
-#include "engine/replay/ReplayTransport.h"
-#include "engine/replay/recordedSettings.h"
-#include "engine/replay/worldState.h"
+#include "engine/replay/detail/ReplayInput.h"
+#include "engine/replay/detail/ReplayReader.h"
+#include "engine/replay/detail/ReplayRecorder.h"
+#include "engine/replay/detail/ReplayTransport.h"
+#include "engine/replay/detail/ReplayWriter.h"
+#include "engine/replay/detail/recordedSettings.h"
+#include "engine/replay/detail/worldState.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/text/Config.h"
 #include "engine/world/Object.h"
@@ -36,9 +38,11 @@ std::string stepsText(int steps) {
 } // namespace
 
 Replay::Replay()
-    : recorder(std::make_unique<ReplayRecorder>(writer)),
+    : writer(std::make_unique<ReplayWriter>()), reader(std::make_unique<ReplayReader>()),
+      recorder(std::make_unique<ReplayRecorder>(*writer)),
       input_player(std::make_unique<ReplayInput>()),
-      network_player(std::make_unique<ReplayTransport>(reader, NetworkManager::getInstance())) {
+      network_player(std::make_unique<ReplayTransport>(*reader, NetworkManager::getInstance())),
+      current(std::make_unique<RecordedStep>()) {
 }
 
 Replay::~Replay() = default;
@@ -60,7 +64,7 @@ int Replay::record(const std::string& path, const std::string& game,
         exit_code = 1;
         return -1;
     }
-    if (writer.open(path) != 0) {
+    if (writer->open(path) != 0) {
         exit_code = 1;
         return -1;
     }
@@ -77,10 +81,10 @@ int Replay::play(const std::string& path, const std::string& game, bool headless
     // The log opens for the refusal, if the engine has not opened it yet:
     // the program ends here.
     const bool log_opened = !log.isStarted() && log.startUp() == 0;
-    const int loaded = reader.load(path, game, new_session);
+    const int loaded = reader->load(path, game, new_session);
     if (log_opened) log.shutDown();
     if (loaded != 0) {
-        std::fprintf(stderr, "Cannot replay %s.\n", reader.getError().c_str());
+        std::fprintf(stderr, "Cannot replay %s.\n", reader->getError().c_str());
         exit_code = 1;
         return -1;
     }
@@ -88,13 +92,13 @@ int Replay::play(const std::string& path, const std::string& game, bool headless
     game_name = game;
     session = new_session;
     fast = headless;
-    keyframe_steps = reader.getKeyframeSteps();
-    next_record = reader.firstRecord();
+    keyframe_steps = reader->getKeyframeSteps();
+    next_record = reader->firstRecord();
     // The first of two equal keys wins: the recording's settings go before
     // the player's own.
     Config& config = Config::getInstance();
     config.setCommandLineSettings(std::string(headless ? "headless:true," : "") +
-                                  reader.getSettings() + config.getCommandLineSettings());
+                                  reader->getSettings() + config.getCommandLineSettings());
     return 0;
 }
 
@@ -108,18 +112,18 @@ void Replay::begin(int seed) {
     attach();
     LogManager& log = LogManager::getInstance();
     if (isReplaying()) {
-        if (reader.getEngineVersion() != ENGINE_VERSION)
+        if (reader->getEngineVersion() != ENGINE_VERSION)
             log.writeLog("Replay::begin(): Warning! Recorded by engine version %s, replayed by "
                          "%s: steps may differ.",
-                         logExcerpt(reader.getEngineVersion()).c_str(), ENGINE_VERSION);
-        log.writeLog(1, "Replay::begin(): replaying %d steps of %s.", reader.getStepCount(),
+                         logExcerpt(reader->getEngineVersion()).c_str(), ENGINE_VERSION);
+        log.writeLog(1, "Replay::begin(): replaying %d steps of %s.", reader->getStepCount(),
                      game_name.c_str());
         loadStep();
         return;
     }
     const Config& config = Config::getInstance();
     keyframe_steps = config.getKeyframeSteps();
-    writer.header(game_name, recordedSettings(seed), session, seed, keyframe_steps);
+    writer->header(game_name, recordedSettings(seed), session, seed, keyframe_steps);
     // Unseeded, the C library's generator starts as if seeded with 1.
     watchRandomDraws(seed == -1 ? 1 : seed);
     log.writeLog(1, "Replay::begin(): recording %s.", game_name.c_str());
@@ -167,8 +171,8 @@ void Replay::endStep() {
     if (isReplaying()) {
         compareStep(hash);
     } else {
-        writer.step(hash);
-        if ((step + 1) % keyframe_steps == 0) writer.keyframe(step, describeWorld());
+        writer->step(hash);
+        if ((step + 1) % keyframe_steps == 0) writer->keyframe(step, describeWorld());
     }
     step++;
     if (isReplaying() && !finished) loadStep();
@@ -177,32 +181,32 @@ void Replay::endStep() {
 void Replay::loadStep() {
     // Past the recording's end there is no input to hand over.
     StepInputs inputs;
-    if (step < reader.getStepCount()) {
-        reader.nextStep(next_record, current);
-        inputs = StepInputs(reader, current);
+    if (step < reader->getStepCount()) {
+        reader->nextStep(next_record, *current);
+        inputs = StepInputs(*reader, *current);
     }
     input_player->cue(inputs);
     network_player->cue(inputs);
 }
 
 void Replay::compareStep(uint64_t hash) {
-    if (first_difference < 0 && hash != current.hash) {
+    if (first_difference < 0 && hash != current->hash) {
         first_difference = step;
         tell("Replay::endStep(): Error! Step " + std::to_string(step) +
              " differs from the recording.");
     }
     if (first_difference >= 0) {
-        const Keyframe* keyframe = reader.keyframeFrom(first_difference);
+        const Keyframe* keyframe = reader->keyframeFrom(first_difference);
         if (keyframe && keyframe->step == step) {
             reportDifferences(*keyframe);
             return;
         }
     }
-    if (step + 1 == reader.getStepCount()) finishReplay(first_difference < 0 ? 0 : 1);
+    if (step + 1 == reader->getStepCount()) finishReplay(first_difference < 0 ? 0 : 1);
 }
 
 void Replay::reportDifferences(const Keyframe& keyframe) {
-    const std::vector<std::string> lines = diffWorlds(reader.unpack(keyframe), describeWorld());
+    const std::vector<std::string> lines = diffWorlds(reader->unpack(keyframe), describeWorld());
     tell("Replay::endStep(): At step " + std::to_string(keyframe.step) +
          ", the next full state kept, " +
          (lines.empty() ? std::string("the objects are equal") : "these differ") + ":");
@@ -224,15 +228,15 @@ void Replay::end() {
 }
 
 void Replay::endRecording() {
-    if (step > 0 && step % keyframe_steps != 0) writer.keyframe(step - 1, describeWorld());
-    const int recorded = writer.finish();
+    if (step > 0 && step % keyframe_steps != 0) writer->keyframe(step - 1, describeWorld());
+    const int recorded = writer->finish();
     stopWatchingRandomDraws();
     LogManager& log = LogManager::getInstance();
     if (recorded < 0) {
         exit_code = 1;
         log.writeLog("Replay::end(): Error! Writing '%s' failed: no replayable recording was "
                      "made of the %d steps played.",
-                     writer.getPath().c_str(), step);
+                     writer->getPath().c_str(), step);
         return;
     }
     log.writeLog("Replay::end(): %d steps recorded.", recorded);
@@ -240,7 +244,7 @@ void Replay::endRecording() {
 
 void Replay::endReplay() {
     // The last recorded step, compared, finished the replay: it ended before.
-    const int recorded = reader.getStepCount();
+    const int recorded = reader->getStepCount();
     // A stop signal (Ctrl-C, SIGTERM) reaches a replay from its viewer, as
     // closing its window does.
     if (input_player->isStoppedByViewer() || platform::stopRequested()) {
@@ -295,7 +299,7 @@ void Replay::tell(const std::string& line) const {
 }
 
 void Replay::reset() {
-    if (writer.isOpen()) writer.finish();
+    if (writer->isOpen()) writer->finish();
     if (begun) {
         detach();
         NetworkManager::getInstance().setTransport(nullptr);
@@ -309,7 +313,7 @@ void Replay::reset() {
     fast = false;
     keyframe_steps = 0;
     step = 0;
-    current = RecordedStep();
+    *current = RecordedStep();
     next_record = 0;
     first_difference = -1;
     begun = false;

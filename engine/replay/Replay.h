@@ -35,14 +35,15 @@
 #include <memory>
 #include <string>
 
-#include "engine/replay/ReplayReader.h"
-#include "engine/replay/ReplayWriter.h"
-
 namespace zv {
 
+struct Keyframe;
+struct RecordedStep;
 class ReplayInput;
+class ReplayReader;
 class ReplayRecorder;
 class ReplayTransport;
+class ReplayWriter;
 
 /// Path-search expansions per step while recording or replaying.
 constexpr int REPLAY_PATH_EXPANSIONS = 2000;
@@ -135,8 +136,10 @@ class Replay {
 
     Mode mode = Mode::OFF;
     std::string game_name;
-    ReplayWriter writer;
-    ReplayReader reader;
+    // The file's writer and reader, behind pointers as everything below that
+    // keeps the recording's format out of this header.
+    std::unique_ptr<ReplayWriter> writer;
+    std::unique_ptr<ReplayReader> reader;
     // What the managers are handed: the recorder as their tap, or the
     // recording's input and network as their source and transport.
     std::unique_ptr<ReplayRecorder> recorder;
@@ -149,7 +152,7 @@ class Replay {
     int step = 0;
     // While replaying: the current step, and where the next one's records
     // begin.
-    RecordedStep current;
+    std::unique_ptr<RecordedStep> current;
     std::size_t next_record = 0;
     // The first step whose hash differed, or -1.
     int first_difference = -1;

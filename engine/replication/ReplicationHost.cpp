@@ -59,6 +59,8 @@ ReplicationHost::ReplicationHost(std::string game, int max_clients)
     : game(std::move(game)), max_clients(max_clients) {
     setType("ReplicationHost");
     setSolidness(SPECTRAL);
+    // A pause holds the game, not the session: the clients still hear of it.
+    setPausable(false);
     setVisible(false);
     // Sent once the world's update has made the step final: a client sees
     // a step's changes in the step that made them.
@@ -358,8 +360,10 @@ void ReplicationHost::play(int sock_index, const std::vector<Record>& input) {
             dismiss(sock_index, "sent a record that is no input");
             return;
         }
+        // A pause holds a client's objects as it holds the host's own.
+        const GameManager& game_manager = GameManager::getInstance();
         for (Object* p_o : controlled)
-            p_o->eventHandler(p_event);
+            if (!game_manager.holds(p_o)) p_o->eventHandler(p_event);
     }
 }
 

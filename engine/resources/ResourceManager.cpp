@@ -5,9 +5,9 @@
 #include <fstream>
 
 #include "engine/core/LogManager.h"
-#include "engine/resources/SpriteFile.h"
-#include "engine/resources/SpriteReloader.h"
-#include "engine/resources/TerminalEcho.h"
+#include "engine/resources/detail/SpriteFile.h"
+#include "engine/resources/detail/SpriteReloader.h"
+#include "engine/resources/detail/TerminalEcho.h"
 #include "engine/text/Config.h"
 
 namespace zv {
@@ -20,13 +20,11 @@ void dumpSprite(const Sprite& sprite) {
     // Copying every frame is wasted when the lines will not be written.
     if (log_manager.getLogLevel() < 15) return;
     log_manager.writeLog(15, "RM::loadSprite(): Sprite '%s' frames:", sprite.getLabel().c_str());
-    const int width = sprite.getWidth();
     for (int i = 0; i < sprite.getFrameCount(); i++) {
         log_manager.writeLog(15, "\tFrame %d:", i + 1);
         const Frame frame = sprite.getFrame(i);
-        const std::string& cells = frame.getString();
-        for (std::size_t row = 0; row < cells.size(); row += width)
-            log_manager.writeLog(15, "\t%.*s", width, cells.c_str() + row);
+        for (int row = 0; row < frame.getHeight(); row++)
+            log_manager.writeLog(15, "\t%s", frame.getRow(row).c_str());
     }
 }
 
@@ -55,7 +53,9 @@ ResourceManager::ResourceManager() {
 
 ResourceManager::~ResourceManager() = default;
 
-void ResourceManager::stopReloading() { reloader.reset(); }
+void ResourceManager::stopReloading() {
+    reloader.reset();
+}
 
 int ResourceManager::startUp() {
     if (isStarted()) return alreadyStarted();

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "engine/text/utf8.h"
+
 namespace zv {
 
 namespace {
@@ -28,17 +30,24 @@ bool record(std::vector<SpriteProblem>& list, int& count, SpriteProblem problem)
 std::string quoteFileText(std::string_view text) {
     constexpr std::size_t MOST = 60;
     std::string quoted;
-    for (std::size_t i = 0; i < text.size() && i < MOST; i++) {
-        const unsigned char ch = static_cast<unsigned char>(text[i]);
-        if (ch >= 0x20 && ch != 0x7f) {
-            quoted += static_cast<char>(ch);
-            continue;
+    std::size_t at = 0;
+    // Whole characters only: the limit never splits one.
+    while (at < text.size()) {
+        const Utf8Char read = readUtf8(text.substr(at));
+        if (at + read.length > MOST) break;
+        if (read.fault == Utf8Fault::NONE && isSafeToShow(read.code)) {
+            quoted.append(text.substr(at, read.length));
+        } else {
+            for (std::size_t i = 0; i < read.length; i++) {
+                char escaped[5];
+                std::snprintf(escaped, sizeof escaped, "\\x%02x",
+                              static_cast<unsigned char>(text[at + i]));
+                quoted += escaped;
+            }
         }
-        char escaped[5];
-        std::snprintf(escaped, sizeof escaped, "\\x%02x", ch);
-        quoted += escaped;
+        at += read.length;
     }
-    if (text.size() > MOST) quoted += "...";
+    if (at < text.size()) quoted += "...";
     return quoted;
 }
 

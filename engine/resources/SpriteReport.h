@@ -54,8 +54,9 @@ class SpriteReport {
     int first_padded_line = 0;
 };
 
-/// Text of a file made fit for a one-line message: control characters
-/// escaped ("\x1b"), at most 60 bytes of it with "..." after a longer one.
+/// Text of a file made fit for a one-line message: control characters, bytes
+/// that are not UTF-8 and what else isSafeToShow() refuses escaped ("\x1b"),
+/// at most 60 bytes of it, whole characters, with "..." after a longer one.
 std::string quoteFileText(std::string_view text);
 
 /// "FILE:LINE:COLUMN: message", or "FILE: message" for the file as a whole:

@@ -213,6 +213,7 @@ template <typename Visit> void Config::forEachSetting(Visit visit) {
     visit("show_mouse", setBool, show_mouse);
     visit("headless", setBool, headless);
     visit("font_file", setString, font_file);
+    visit("tileset", setString, tileset);
     visit("logfile", setString, logfile);
     visit("random_seed", setInt, random_seed);
     visit("networking", setBool, networking);
@@ -298,6 +299,7 @@ void Config::printConfig() const {
     log.writeLog(1, "  Show mouse: %s", toString(show_mouse).c_str());
     log.writeLog(1, "  Headless: %s", toString(headless).c_str());
     log.writeLog(1, "  Font file: %s", font_file.c_str());
+    log.writeLog(1, "  Tileset: %s", tileset.empty() ? "none" : tileset.c_str());
     log.writeLog(1, "  Log file: %s", logfile.c_str());
     log.writeLog(1, "  Random seed: %d", random_seed);
     log.writeLog(1, "  Networking: %s", toString(networking).c_str());

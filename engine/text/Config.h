@@ -114,6 +114,9 @@ class Config {
     bool getHeadless() const { return headless; }
     /// The TrueType font, relative to the working directory.
     std::string getFontFile() const { return font_file; }
+    /// A bitmap tileset drawn instead of the font, relative to the working
+    /// directory; empty: the font.
+    std::string getTileset() const { return tileset; }
     std::string getLogFile() const { return logfile; }
     /// 0 seeds the random generator from the time, -1 does not seed it.
     int getRandomSeed() const { return random_seed; }
@@ -188,6 +191,7 @@ class Config {
     bool show_mouse = false;
     bool headless = false;
     std::string font_file = "zv-font.ttf";
+    std::string tileset;
     std::string logfile = "zorvane.log";
     int random_seed = 0;
     bool networking = false;

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "engine/core/LogManager.h"
-#include "engine/text/readInt.h"
+#include "engine/text/detail/readInt.h"
 
 namespace zv {
 

@@ -21,8 +21,8 @@
 #include "engine/paths/PathFind.h"
 #include "engine/paths/PathManager.h"
 #include "engine/resources/ResourceManager.h"
-#include "engine/world/SceneGraph.h"
 #include "engine/world/WorldManager.h"
+#include "engine/world/detail/SceneGraph.h"
 
 namespace zv {
 
@@ -97,7 +97,8 @@ int Object::eventHandler(const Event* p_e) {
 }
 
 int Object::draw() {
-    const int result = animation.draw(position);
+    // Held by a pause, it shows the frame it stopped at.
+    const int result = animation.draw(position, !GameManager::getInstance().holds(this));
     if (shape.getType() != UNDEFINED_SHAPE) shape.draw(position);
     return result;
 }

@@ -84,8 +84,9 @@ class Object {
     /// and out-of-world events without registering. Returns 1 if the event was
     /// handled, else 0; the base class handles none.
     virtual int eventHandler(const Event* p_e);
-    /// Draws the animation at the object's position, then the shape if it has
-    /// one. Returns the animation's result.
+    /// Draws the animation at the object's position (held at its frame while
+    /// a pause holds the object), then the shape if it has one. Returns the
+    /// animation's result.
     virtual int draw();
     /// Whether the position is on the view (cells from the view's corner)
     /// instead of in the world: such an object stays put on the screen, and
@@ -159,6 +160,9 @@ class Object {
     /// Whether a HARD object that runs into a HARD one slides along its face
     /// instead of stopping.
     bool getAvoidCollisions() const { return avoid_collisions; }
+    /// Whether a pause of the game holds the object (see
+    /// GameManager::setPaused()); every object's is at first.
+    bool isPausable() const { return pausable; }
     /// direction * speed.
     Vector getVelocity() const;
     /// Where the object will be after one step: position + velocity.
@@ -182,6 +186,11 @@ class Object {
     void setAcceleration(Vector new_acceleration);
     void setNoSoft(bool new_no_soft = true);
     void setAvoidCollisions(bool new_avoid_collisions = true);
+    /// An object that is not pausable goes on hearing its step, keyboard and
+    /// mouse events while the game is paused, and its animation runs: a
+    /// pause screen that resumes the game, a network session that keeps its
+    /// peers. Not an attribute: it is neither written nor hashed.
+    void setPausable(bool new_pausable = true) { pausable = new_pausable; }
     /// Shows the resource manager's sprite of that label; the box follows it.
     /// -1 (and a log line) when there is no sprite of that label.
     int setSprite(std::string sprite_label);
@@ -277,6 +286,7 @@ class Object {
     Path path;
     bool follow_path = false;
     bool avoid_collisions = false;
+    bool pausable = true;
 
     // The spatial index keeps here where it last filed the object, to skip
     // a hash lookup per move; it checks the hint before trusting it, since

@@ -7,10 +7,12 @@
 #include "engine/core/EventCollision.h"
 #include "engine/core/EventOut.h"
 #include "engine/core/EventStep.h"
+#include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
 #include "engine/world/Object.h"
 #include "engine/world/ObjectListIterator.h"
 #include "engine/world/WorldGeometry.h"
+#include "engine/world/detail/SceneGraph.h"
 
 namespace zv {
 
@@ -54,9 +56,11 @@ bool isDrawn(const Object* p_o, const Box& view) {
 
 } // namespace
 
-WorldManager::WorldManager() {
+WorldManager::WorldManager() : p_scene_graph(std::make_unique<SceneGraph>()) {
     setType("WorldManager");
 }
+
+WorldManager::~WorldManager() = default;
 
 WorldManager& WorldManager::getInstance() {
     static WorldManager instance;
@@ -70,7 +74,7 @@ int WorldManager::startUp() {
     view = Box();
     view_slack = Vector();
     p_view_following = nullptr;
-    if (scene_graph.startUp() == -1) {
+    if (p_scene_graph->startUp() == -1) {
         LogManager::getInstance().writeLog(
             "WorldManager::startUp(): Error! Unable to startup Scenegraph");
         return -1;
@@ -92,7 +96,7 @@ void WorldManager::shutDown() {
     // Marked objects went with the rest: forget them, or a later update
     // would delete them again.
     forgetDeletions();
-    scene_graph.shutDown();
+    p_scene_graph->shutDown();
     LogManager::getInstance().writeLog(5, "WorldManager::shutDown(): Successfully stopped.");
 }
 
@@ -119,13 +123,13 @@ int WorldManager::insertObject(Object* p_o) {
         log.writeLog(2, "                              because WorldManager not started.");
         return -1;
     }
-    return scene_graph.insertObject(p_o);
+    return p_scene_graph->insertObject(p_o);
 }
 
 int WorldManager::removeObject(Object* p_o) {
     // The object leaves for good: the view must not follow a dead pointer.
     if (p_o == p_view_following) p_view_following = nullptr;
-    return scene_graph.removeObject(p_o);
+    return p_scene_graph->removeObject(p_o);
 }
 
 int WorldManager::markForDelete(Object* p_o) {
@@ -141,16 +145,16 @@ int WorldManager::markForDelete(Object* p_o) {
 }
 
 ObjectList WorldManager::getAllObjects(bool include_inactive) const {
-    if (!include_inactive) return scene_graph.activeObjects();
-    return scene_graph.activeObjects() + scene_graph.inactiveObjects();
+    if (!include_inactive) return p_scene_graph->activeObjects();
+    return p_scene_graph->activeObjects() + p_scene_graph->inactiveObjects();
 }
 
 ObjectList WorldManager::objectsOfType(std::string type) const {
-    return scene_graph.objectsOfType(type);
+    return p_scene_graph->objectsOfType(type);
 }
 
 ObjectList WorldManager::getCollisions(const Object* p_o, Vector where) const {
-    return scene_graph.solidObjectsTouching(p_o, getWorldBox(p_o, where));
+    return p_scene_graph->solidObjectsTouching(p_o, getWorldBox(p_o, where));
 }
 
 int WorldManager::moveObject(Object* p_o, Vector where) {
@@ -188,8 +192,11 @@ int WorldManager::moveObject(Object* p_o, Vector where) {
 }
 
 void WorldManager::update() {
+    // Deletions wait too: a destructor's events (points, the end of a wave)
+    // would reach objects that the pause holds deaf.
+    if (GameManager::getInstance().isPaused()) return;
     // A copy: moves and handlers may change the lists while we walk.
-    for (Object* p_o : scene_graph.activeObjects()) {
+    for (Object* p_o : p_scene_graph->activeObjects()) {
         Vector next = p_o->predictPosition();
         if (next != p_o->getPosition()) moveObject(p_o, next);
         p_o->followPathStep();
@@ -211,7 +218,7 @@ void WorldManager::update() {
 
 void WorldManager::draw() {
     for (int altitude = MIN_ALTITUDE; altitude <= MAX_ALTITUDE; altitude++)
-        for (Object* p_o : scene_graph.visibleObjects(altitude))
+        for (Object* p_o : p_scene_graph->visibleObjects(altitude))
             if (isDrawn(p_o, view)) p_o->draw();
 }
 
@@ -258,7 +265,7 @@ Object* WorldManager::getViewFollowing() const {
 }
 
 SceneGraph& WorldManager::getSceneGraph() {
-    return scene_graph;
+    return *p_scene_graph;
 }
 
 int WorldManager::avoidObstacle(Object* p_o, ObjectList& collisions, Vector& where) const {

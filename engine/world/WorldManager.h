@@ -4,14 +4,16 @@
 /// events, deletes the objects marked for deletion, and draws the visible
 /// ones layer by layer. Boundary and view are boxes in world units.
 
+#include <memory>
 #include <unordered_set>
 
 #include "engine/core/Box.h"
 #include "engine/core/Manager.h"
 #include "engine/world/ObjectList.h"
-#include "engine/world/SceneGraph.h"
 
 namespace zv {
+
+class SceneGraph;
 
 class WorldManager : public Manager {
   public:
@@ -48,9 +50,12 @@ class WorldManager : public Manager {
 
     /// One step of the world: moves every active object by its velocity, runs
     /// path following and acceleration, and deletes the objects marked for
-    /// deletion. Called by the game loop.
+    /// deletion. Called by the game loop. While the game is paused
+    /// (GameManager::setPaused()) it does nothing: the world stands still,
+    /// and what was marked goes once the game goes on.
     void update();
-    /// Draws the visible objects that overlap the view, lowest altitude first.
+    /// Draws the visible objects that overlap the view, lowest altitude
+    /// first; paused, each shows the frame its animation stopped at.
     void draw();
 
     /// The world, in cells: leaving it sends an EventOut.
@@ -73,6 +78,8 @@ class WorldManager : public Manager {
     /// an attribute.
     SceneGraph& getSceneGraph();
 
+    ~WorldManager() override;
+
     WorldManager(const WorldManager&) = delete;
     WorldManager& operator=(const WorldManager&) = delete;
 
@@ -85,7 +92,8 @@ class WorldManager : public Manager {
     void followWithView(const Object* p_o);
     void forgetDeletions();
 
-    SceneGraph scene_graph;
+    // Behind a pointer so that its lists stay out of this header.
+    std::unique_ptr<SceneGraph> p_scene_graph;
     ObjectList deletions;
     // The objects in deletions, so marking needs no search.
     std::unordered_set<const Object*> marked;

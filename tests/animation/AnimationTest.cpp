@@ -10,6 +10,7 @@
 #include "engine/animation/Sprite.h"
 #include "engine/display/DisplayManager.h"
 #include "engine/text/Config.h"
+#include "engine/text/utf8.h"
 #include "support/LogCapture.h"
 
 namespace zv {
@@ -19,20 +20,20 @@ namespace {
 struct Cell {
     float x;
     float y;
-    char ch;
+    char32_t code;
     bool operator==(const Cell& other) const {
-        return x == other.x && y == other.y && ch == other.ch;
+        return x == other.x && y == other.y && code == other.code;
     }
 };
 
 std::ostream& operator<<(std::ostream& out, const Cell& cell) {
-    return out << "('" << cell.ch << "' at " << cell.x << "," << cell.y << ")";
+    return out << "('" << toUtf8(cell.code) << "' at " << cell.x << "," << cell.y << ")";
 }
 
-std::vector<Cell> cellsOf(const Frame& frame, Vector position, char transparency) {
+std::vector<Cell> cellsOf(const Frame& frame, Vector position, char32_t transparency) {
     std::vector<Cell> cells;
-    frame.visitCells(position, transparency, [&cells](Vector at, char ch) {
-        cells.push_back({at.getX(), at.getY(), ch});
+    frame.visitCells(position, transparency, [&cells](Vector at, char32_t code) {
+        cells.push_back({at.getX(), at.getY(), code});
         return 0;
     });
     return cells;
@@ -68,6 +69,61 @@ TEST(Frame, CellsAreCentredOnThePosition) {
         EXPECT_EQ(cellsOf(c.frame, c.position, 0), c.cells) << c.what;
 }
 
+TEST(Frame, Utf8TextIsLaidOutInCells) {
+    const struct {
+        const char* what;
+        Frame frame;
+        std::vector<Cell> cells;
+    } cases[] = {
+        {"one cell each, whatever the bytes",
+         Frame(3, 2, "é─█┌┘ü"),
+         {{0, 0, U'é'}, {1, 0, U'─'}, {2, 0, U'█'}, {0, 1, U'┌'}, {1, 1, U'┘'}, {2, 1, U'ü'}}},
+        {"a wide character takes two cells",
+         Frame(3, 2, "漢ab漢"),
+         {{0, 0, U'漢'}, {2, 0, U'a'}, {0, 1, U'b'}, {1, 1, U'漢'}}},
+        {"a wide character with one cell left shows U+FFFD there",
+         Frame(3, 2, "ab漢cde"),
+         {{0, 0, U'a'},
+          {1, 0, U'b'},
+          {2, 0, REPLACEMENT_CHARACTER},
+          {0, 1, U'c'},
+          {1, 1, U'd'},
+          {2, 1, U'e'}}},
+        {"a combining mark takes no cell",
+         Frame(3, 2, "e\xcc\x81xyzuv"),
+         {{0, 0, U'e'}, {1, 0, U'x'}, {2, 0, U'y'}, {0, 1, U'z'}, {1, 1, U'u'}, {2, 1, U'v'}}},
+        {"bytes that are not UTF-8 are U+FFFD, one cell each",
+         Frame(3, 2,
+               "a\xff\xe2\x94"
+               "bcd"),
+         {{0, 0, U'a'},
+          {1, 0, REPLACEMENT_CHARACTER},
+          {2, 0, REPLACEMENT_CHARACTER},
+          {0, 1, U'b'},
+          {1, 1, U'c'},
+          {2, 1, U'd'}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cellsOf(c.frame, Vector(1, 0.5f), 0), c.cells) << c.what;
+}
+
+TEST(Frame, RowsAreTheTextOfTheirCells) {
+    const Frame frame(3, 2, "漢ae\xcc\x81xy");
+    EXPECT_EQ(frame.getRow(0), "漢a");
+    EXPECT_EQ(frame.getRow(1), "e\xcc\x81xy"); // the mark stays with its letter
+    EXPECT_EQ(frame.getRow(2), "");
+    // A wide character with one cell left ends its row.
+    const Frame straddled(3, 2, "ab漢cd");
+    EXPECT_EQ(straddled.getRow(0), "ab漢");
+    EXPECT_EQ(straddled.getRow(1), "cd");
+    EXPECT_EQ(Frame().getRow(0), "");
+}
+
+TEST(Frame, TransparencyIsACodePoint) {
+    const Frame frame(3, 1, "a·b");
+    EXPECT_EQ(cellsOf(frame, Vector(1, 0), U'·'), (std::vector<Cell>{{0, 0, U'a'}, {2, 0, U'b'}}));
+}
+
 TEST(Frame, TransparencySkipsOnlyThatCharacter) {
     const Frame frame(3, 1, "a b");
     EXPECT_EQ(cellsOf(frame, Vector(1, 0), ' '), (std::vector<Cell>{{0, 0, 'a'}, {2, 0, 'b'}}));
@@ -78,7 +134,7 @@ TEST(Frame, TransparencySkipsOnlyThatCharacter) {
 TEST(Frame, StopsAtTheFirstRefusedCell) {
     const Frame frame(3, 1, "abc");
     int visited = 0;
-    const int result = frame.visitCells(Vector(), 0, [&visited](Vector, char) {
+    const int result = frame.visitCells(Vector(), 0, [&visited](Vector, char32_t) {
         visited++;
         return visited == 2 ? -1 : 0;
     });

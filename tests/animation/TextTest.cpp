@@ -132,6 +132,8 @@ TEST_F(TextTest, BoxCoversTheCellsOfEveryLine) {
         {"abc", RIGHT_JUSTIFIED, Box(Vector(-3.5f, -0.5f), 2.99f, 0.99f)},
         {"ab\nlonger\n", CENTER_JUSTIFIED, Box(Vector(-3.5f, -0.5f), 5.99f, 2.99f)},
         {"", LEFT_JUSTIFIED, Box(Vector(-0.5f, -0.5f), 0.99f, 0.99f)},
+        // UTF-8 by the cells its characters take: five, in twelve bytes.
+        {"╔═漢═", LEFT_JUSTIFIED, Box(Vector(-0.5f, -0.5f), 4.99f, 0.99f)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -169,8 +169,11 @@ TEST_F(ViewObjectSerializeTest, RoundTrip_AllGivesAFreshViewObjectTheSameView) {
 }
 
 TEST_F(ViewObjectSerializeTest, RoundTrip_ViewStringsAndColoursComeBackExactly) {
-    const std::string texts[] = {"Score: 10",   "Lives, left",         "Player 1", "100%",
-                                 "caf\xc3\xa9", "Bob,view_value:9999", "",         "Score"};
+    const std::string texts[] = {"Score: 10", "Lives, left", "Player 1", "100%", "caf\xc3\xa9",
+                                 "Bob,view_value:9999", "", "Score",
+                                 // Box drawing, wide characters, a combining mark, a C1
+                                 // control, bytes that are not UTF-8: all exactly.
+                                 "┌─┐ ▀▄█ 漢字 😀", "e\xcc\x81 \xc2\x9b \xff\xfe\xed\xa0\x80"};
     const Color colors[] = {RED, WHITE, CUSTOM, static_cast<Color>(42)};
     for (const std::string& text : texts) {
         for (Color color : colors) {

@@ -13,6 +13,7 @@
 #include "engine/core/EventView.h"
 #include "engine/display/DisplayManager.h"
 #include "engine/text/Config.h"
+#include "engine/text/cellWidth.h"
 #include "engine/world/WorldManager.h"
 #include "support/LogCapture.h"
 
@@ -262,10 +263,13 @@ TEST_F(ViewObjectTest, DrawWith_FramesTheTextOneCellBeyondEachEnd) {
         float bar_left;
         float bar_right;
     } cases[] = {
-        // Ten characters drawn from x - 5 to x + 4.
+        // Ten cells drawn from x - 5 to x + 4.
         {"Score", 42, " Score 42 ", 34, 45},
-        // Nine characters drawn from x - 4 to x + 4.
+        // Nine cells drawn from x - 4 to x + 4.
         {"Lives", 3, " Lives 3 ", 35, 45},
+        // UTF-8 counts in cells: eleven of them, in twelve bytes.
+        {"Zürich", 42, " Zürich 42 ", 34, 46},
+        {"漢字", 7, " 漢字 7 ", 35, 44},
     };
     for (const auto& c : cases) {
         ViewObject* p_view = new ViewObject;
@@ -275,7 +279,7 @@ TEST_F(ViewObjectTest, DrawWith_FramesTheTextOneCellBeyondEachEnd) {
         p_view->setPosition(Vector(30, 8));
         const RecordingPen pen;
         EXPECT_EQ(p_view->drawWith(pen), 0);
-        const std::string rule(c.text.size(), '-');
+        const std::string rule(static_cast<std::size_t>(cellsOf(c.text)), '-');
         EXPECT_EQ(pen.strokes, (std::vector<Stroke>{
                                    {true, c.text, 40, 13, YELLOW},
                                    {true, rule, 40, 12, YELLOW},

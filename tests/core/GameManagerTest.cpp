@@ -19,8 +19,8 @@
 #include "engine/core/EventStep.h"
 #include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
-#include "engine/core/Platform.h"
 #include "engine/core/Random.h"
+#include "engine/core/detail/Platform.h"
 #include "engine/display/DisplayManager.h"
 #include "engine/display/InputManager.h"
 #include "engine/resources/ResourceManager.h"
@@ -303,6 +303,60 @@ TEST_F(GameManagerTest, Run_AfterUpdateEventComesBetweenTheUpdateAndTheDrawingOf
     EXPECT_EQ((std::vector<std::string>{"zv-step 0 at 0", "zv-after-update 0 at 1", "draw at 1",
                                         "zv-step 1 at 1", "zv-after-update 1 at 2", "draw at 2"}),
               probe->seen);
+}
+
+// Pauses the game in one step and resumes it in a later one, as the key of
+// a pause screen would, and marks its victim for deletion while paused. A
+// pause does not hold it.
+class Pauser : public zv::Object {
+  public:
+    Pauser(int pause_at, int resume_at, zv::Object* p_victim)
+        : pause_at(pause_at), resume_at(resume_at), p_victim(p_victim) {
+        setPausable(false);
+        registerInterest(zv::STEP_EVENT);
+    }
+
+    int eventHandler(const zv::Event* p_e) override {
+        if (p_e->getType() != zv::STEP_EVENT) return 0;
+        const int step = static_cast<const zv::EventStep*>(p_e)->getStepCount();
+        if (step == pause_at) GameManager::getInstance().setPaused(true);
+        if (step == pause_at + 1) WorldManager::getInstance().markForDelete(p_victim);
+        if (step == resume_at) GameManager::getInstance().setPaused(false);
+        return 1;
+    }
+
+  private:
+    int pause_at;
+    int resume_at;
+    zv::Object* p_victim;
+};
+
+TEST_F(GameManagerTest, Run_PausedStepsReachOnlyUnpausableObjects_TheWorldStandsStill) {
+    ASSERT_EQ(0, startGame("headless:true,\nframe_time:0,\n"));
+    auto* p_victim = new StepProbe(-1);
+    new Pauser(2, 5, p_victim);
+    auto* p_held = new StepProbe(7);
+    auto* p_running = new StepProbe(-1);
+    p_running->setPausable(false);
+    // Side by side, passing through each other.
+    for (StepProbe* p_probe : {p_held, p_running, p_victim}) {
+        p_probe->setSolidness(zv::SPECTRAL);
+        p_probe->setVelocity(zv::Vector(1, 0));
+    }
+    const zv::Vector start = p_held->getPosition();
+
+    GameManager::getInstance().run();
+    // Steps 2 to 4 are held from the pausable probe; every step runs.
+    EXPECT_EQ((std::vector<int>{0, 1, 5, 6, 7}), p_held->steps);
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}), p_running->steps);
+    EXPECT_EQ(8, GameManager::getInstance().getStepCount());
+    // The world stood still for all three steps, and the victim marked in
+    // the pause went when the game went on.
+    EXPECT_EQ(start + zv::Vector(5, 0), p_held->getPosition());
+    EXPECT_EQ(start + zv::Vector(5, 0), p_running->getPosition());
+    EXPECT_EQ(3, WorldManager::getInstance().getAllObjects(true).getCount());
+    EXPECT_EQ(8, p_held->draws);
+    EXPECT_FALSE(GameManager::getInstance().isPaused());
 }
 
 TEST_F(GameManagerTest, Run_FrameTimeZeroNeverFallsBehind) {

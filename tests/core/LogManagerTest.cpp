@@ -156,6 +156,34 @@ TEST_F(LogManagerTest, WriteLog_ControlCharactersAreEscapedTabsStay) {
               std::vector<std::string>{"read 'a\\x01b\tc\\x0ad\\x7f\\x1b[2Je' and \\x00"});
 }
 
+TEST_F(LogManagerTest, WriteLog_Utf8StaysWhatIsNotUtf8OrObeyedIsEscaped) {
+    LogCapture log;
+    const struct {
+        const char* outside;
+        const char* written;
+    } cases[] = {
+        {"Café ─ 漢 😀", "Café ─ 漢 😀"},
+        {"a\xff"
+         "b",
+         "a\\xffb"},                         // not UTF-8
+        {"\xe2\x94", "\\xe2\\x94"},          // cut short
+        {"\xc0\xaf", "\\xc0\\xaf"},          // overlong '/'
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"}, // a surrogate
+        {"\xc2\x9b"
+         "2J",
+         "\\xc2\\x9b2J"}, // U+009B, a terminal's CSI
+        {"abc\xe2\x80\xae"
+         "fed",
+         "abc\\xe2\\x80\\xaefed"}, // U+202E turns text around
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        LogManager::getInstance().writeLog("'%s'", c.outside);
+        EXPECT_EQ(log.messages(), std::vector<std::string>{"'" + std::string(c.written) + "'"})
+            << c.outside;
+    }
+}
+
 TEST_F(LogManagerTest, EchoToTerminal_ShowsUnlevelledLinesOnStandardErrorToo) {
     LogCapture log(1);
     LogManager& log_manager = LogManager::getInstance();

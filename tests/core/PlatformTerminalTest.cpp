@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Platform.h"
-#include "engine/core/PlatformTerminal.h"
+#include "engine/core/detail/Platform.h"
+#include "engine/core/detail/PlatformTerminal.h"
 #include "support/PseudoTerminal.h"
 
 namespace zv {

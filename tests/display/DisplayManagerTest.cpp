@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/GameManager.h"
 #include "engine/display/DisplayManager.h"
 #include "engine/text/Config.h"
 #include "support/LogCapture.h"
@@ -93,6 +94,25 @@ TEST_F(DisplayManagerTest, ShutDown_AllowsAFreshStartUp) {
     display.shutDown();
     EXPECT_FALSE(display.isStarted());
     EXPECT_EQ(display.startUp(), 0);
+}
+
+// A shake of scale 0 moves the glyphs by one pixel while it lasts: a paused
+// game's picture keeps its offset, and the shake its frames to come.
+TEST_F(DisplayManagerTest, Shake_HoldsWhileTheGameIsPaused) {
+    ASSERT_EQ(display.startUp(), 0);
+    display.shake(0, 0, 2);
+    display.swapBuffers();
+    EXPECT_EQ(display.getShakeX(), 1);
+    GameManager::getInstance().setPaused(true);
+    for (int frame = 0; frame < 5; frame++)
+        display.swapBuffers();
+    EXPECT_EQ(display.getShakeX(), 1);
+    EXPECT_EQ(display.getShakeY(), 1);
+    GameManager::getInstance().setPaused(false);
+    display.swapBuffers();
+    EXPECT_EQ(display.getShakeX(), 1);
+    display.swapBuffers();
+    EXPECT_EQ(display.getShakeX(), 0);
 }
 
 // The displacement lies in {scale + 1, scale - 1, ..., -scale + 1}; every

@@ -13,7 +13,7 @@
 #include "engine/display/InputManager.h"
 #include "engine/display/InputSink.h"
 #include "engine/display/InputSource.h"
-#include "engine/display/WindowInput.h"
+#include "engine/display/detail/WindowInput.h"
 #include "engine/text/Config.h"
 #include "engine/world/WorldManager.h"
 #include "support/InputProbe.h"
@@ -263,6 +263,22 @@ TEST_F(InputDispatchTest, KeyPressAndRelease_DeliverEngineKeyWithAction) {
     EXPECT_EQ(probe->keys[1].getKeyboardAction(), KEY_RELEASED);
     EXPECT_TRUE(probe->mice.empty());
     EXPECT_FALSE(GameManager::getInstance().getGameOver());
+}
+
+TEST_F(InputDispatchTest, WhilePaused_OnlyObjectsThePauseDoesNotHoldHearInput) {
+    test::InputProbe running;
+    running.setPausable(false);
+    GameManager::getInstance().setPaused(true);
+    input.deliverKey(Keyboard::P, KEY_PRESSED);
+    input.deliverMouse(CLICKED, Mouse::LEFT, Vector(1, 1));
+    GameManager::getInstance().setPaused(false);
+    input.deliverKey(Keyboard::P, KEY_RELEASED);
+
+    EXPECT_EQ(running.keys.size(), 2u);
+    EXPECT_EQ(running.mice.size(), 1u);
+    ASSERT_EQ(probe->keys.size(), 1u);
+    EXPECT_EQ(probe->keys[0].getKeyboardAction(), KEY_RELEASED);
+    EXPECT_TRUE(probe->mice.empty());
 }
 
 TEST_F(InputDispatchTest, MouseMove_DeliversCellWithoutButton) {

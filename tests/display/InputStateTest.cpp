@@ -21,8 +21,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/LogManager.h"
-#include "engine/core/Platform.h"
-#include "engine/core/PlatformTerminal.h"
+#include "engine/core/detail/Platform.h"
+#include "engine/core/detail/PlatformTerminal.h"
 #include "engine/display/DisplayManager.h"
 #include "engine/display/InputManager.h"
 #include "engine/text/Config.h"

@@ -7,10 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/PlatformAudio.h"
+#include "engine/core/detail/PlatformAudio.h"
+#include "engine/display/AudioHold.h"
 #include "engine/display/Music.h"
 #include "engine/display/Sound.h"
-#include "engine/display/soundIsOn.h"
+#include "engine/display/detail/soundIsOn.h"
 #include "engine/text/Config.h"
 #include "support/LogCapture.h"
 
@@ -93,6 +94,42 @@ TEST(SoundTest, SoundWithADevicePlaysAndReleases) {
     music.play(true);
     EXPECT_EQ(sf::SoundSource::Stopped, music.getStatus());
     EXPECT_FALSE(log.mentions("no audio device"));
+}
+
+// A pause of the game holds what plays and gives back exactly that: what
+// the game itself had stopped or paused stays as it was.
+TEST(SoundTest, AudioHold_PausesWhatPlaysAndResumesOnlyThat) {
+    if (!platform::audioDeviceOpens()) GTEST_SKIP() << "no audio device";
+    Sound effect;
+    Sound stopped;
+    Music music;
+    Music paused_by_game;
+    Music released;
+    ASSERT_EQ(0, effect.loadSound("tests/data/beep.wav"));
+    ASSERT_EQ(0, stopped.loadSound("tests/data/beep.wav"));
+    for (Music* p_music : {&music, &paused_by_game, &released})
+        ASSERT_EQ(0, p_music->loadMusic("tests/data/tune.wav"));
+    effect.play(true);
+    for (Music* p_music : {&music, &paused_by_game, &released})
+        p_music->play(true);
+    paused_by_game.pause();
+
+    AudioHold& hold = AudioHold::getInstance();
+    hold.hold();
+    EXPECT_EQ(3, hold.getHeldCount());
+    EXPECT_EQ(sf::SoundSource::Paused, effect.getStatus());
+    EXPECT_EQ(sf::SoundSource::Paused, music.getStatus());
+    EXPECT_EQ(sf::SoundSource::Stopped, stopped.getStatus());
+    // A voice that goes while held leaves the hold with it.
+    released.release();
+    EXPECT_EQ(2, hold.getHeldCount());
+
+    hold.release();
+    EXPECT_EQ(0, hold.getHeldCount());
+    EXPECT_EQ(sf::SoundSource::Playing, effect.getStatus());
+    EXPECT_EQ(sf::SoundSource::Playing, music.getStatus());
+    EXPECT_EQ(sf::SoundSource::Paused, paused_by_game.getStatus());
+    EXPECT_EQ(sf::SoundSource::Stopped, stopped.getStatus());
 }
 
 // Run with an audio driver that does not exist (ALSOFT_DRIVERS=no-such-driver):

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/display/TerminalFrame.h"
+#include "engine/display/detail/TerminalFrame.h"
 
 namespace zv {
 namespace {
@@ -21,7 +21,7 @@ const std::string WHITE_PEN = "\x1b[38;2;255;255;255m";
 struct Put {
     int column;
     int row;
-    char ch;
+    char32_t code;
     sf::Color color;
 };
 
@@ -33,21 +33,23 @@ struct FrameChange {
     ColorDepth depth = ColorDepth::TRUE_COLOR;
     int left = 0;
     int top = 0;
+    bool utf8 = true;
 };
 
 // On a 4 x 2 grid over black.
 std::string renderChange(const FrameChange& change) {
     TerminalFrame frame;
     frame.setColorDepth(change.depth);
+    frame.setUtf8(change.utf8);
     frame.resize(4, 2, sf::Color::Black);
     frame.setOrigin(change.left, change.top);
     std::string out;
     for (const Put& put : change.before)
-        frame.put(put.column, put.row, put.ch, put.color);
+        frame.put(put.column, put.row, put.code, put.color);
     frame.render(out);
     out.clear();
     for (const Put& put : change.after)
-        frame.put(put.column, put.row, put.ch, put.color);
+        frame.put(put.column, put.row, put.code, put.color);
     frame.render(out);
     return out;
 }
@@ -127,6 +129,48 @@ TEST(TerminalFrame, WritesOnlyWhatChangedWithShortMoves) {
         EXPECT_EQ(renderChange(change), change.expected) << change.name;
 }
 
+TEST(TerminalFrame, WritesUtf8OrLookAlikesAndKeepsWideCharactersWhole) {
+    const std::vector<Put> mixed = {
+        {0, 0, U'é', WHITE_RGB}, {1, 0, U'─', WHITE_RGB},  {2, 0, U'█', WHITE_RGB},
+        {3, 0, U'┼', WHITE_RGB}, {0, 1, U'漢', WHITE_RGB}, {2, 1, U'A', WHITE_RGB},
+    };
+    FrameChange ascii{"ASCII look-alikes, a wide one with a blank",
+                      {},
+                      mixed,
+                      "\x1b[H" + WHITE_PEN + "e-#+\x1b[2;1H? A"};
+    ascii.utf8 = false;
+    const FrameChange changes[] = {
+        {"UTF-8, a wide character in two cells",
+         {},
+         mixed,
+         "\x1b[H" + WHITE_PEN + "é─█┼\x1b[2;1H漢A"},
+        ascii,
+        {"a wide character without room in the last column",
+         {},
+         {{3, 0, U'漢', WHITE_RGB}},
+         "\x1b[1;4H" + WHITE_PEN + "\xef\xbf\xbd"},
+        {"a combining mark draws nothing", {}, {{0, 0, 0x0301, WHITE_RGB}}, ""},
+        {"drawing over half of a wide character blanks the other half",
+         {{0, 0, U'漢', WHITE_RGB}},
+         {{0, 0, U'漢', WHITE_RGB}, {1, 0, U'x', WHITE_RGB}},
+         "\x1b[H x"},
+        {"a wide character moved a cell",
+         {{0, 0, U'漢', WHITE_RGB}},
+         {{1, 0, U'漢', WHITE_RGB}},
+         "\x1b[H 漢"},
+        {"a wide character is never written again to move the cursor",
+         {{0, 0, U'a', WHITE_RGB}, {1, 0, U'漢', WHITE_RGB}, {3, 0, U'b', WHITE_RGB}},
+         {{0, 0, U'X', WHITE_RGB}, {1, 0, U'漢', WHITE_RGB}, {3, 0, U'Y', WHITE_RGB}},
+         "\x1b[HX\x1b[2CY"},
+        {"no code point as U+FFFD",
+         {},
+         {{0, 0, 0x110000, WHITE_RGB}},
+         "\x1b[H" + WHITE_PEN + "\xef\xbf\xbd"},
+    };
+    for (const FrameChange& change : changes)
+        EXPECT_EQ(renderChange(change), change.expected) << change.name;
+}
+
 TEST(TerminalFrame, FirstFrameClearsInTheBackgroundThenWritesWhatIsNotBlank) {
     TerminalFrame frame;
     frame.resize(4, 2, sf::Color::Blue);
@@ -164,7 +208,7 @@ TEST(TerminalFrame, CellsOutsideTheGridAreIgnored) {
     out.clear();
     for (const Put& put : {Put{-1, 0, 'A', WHITE_RGB}, Put{4, 0, 'A', WHITE_RGB},
                            Put{0, -1, 'A', WHITE_RGB}, Put{0, 2, 'A', WHITE_RGB}})
-        frame.put(put.column, put.row, put.ch, put.color);
+        frame.put(put.column, put.row, put.code, put.color);
     frame.render(out);
     EXPECT_EQ(out, "");
 }

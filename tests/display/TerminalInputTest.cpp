@@ -7,8 +7,8 @@
 #include <SFML/Window/Keyboard.hpp>
 #include <gtest/gtest.h>
 
-#include "engine/display/HeldKeys.h"
-#include "engine/display/TerminalInput.h"
+#include "engine/display/detail/HeldKeys.h"
+#include "engine/display/detail/TerminalInput.h"
 #include "support/LogCapture.h"
 
 namespace zv {

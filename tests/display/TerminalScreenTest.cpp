@@ -2,6 +2,7 @@
 // through the display manager with display:terminal, the parent reads what
 // reached the terminal.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "engine/display/DisplayManager.h"
 #include "engine/display/Shape.h"
 #include "engine/text/Config.h"
+#include "support/EnvironmentVariable.h"
 #include "support/LogCapture.h"
 #include "support/PseudoTerminal.h"
 #include "support/TempFile.h"
@@ -178,6 +180,27 @@ TEST(TerminalScreen, WritesOnlyWhatTheTerminalTakes) {
                   "repeats stop; the screen is cleared when the game ends.\n"),
               std::string::npos)
         << log_text;
+}
+
+void drawMixedCharacters() {
+    DisplayManager::getInstance().drawString(Vector(0, 0), "┌─é█漢x", LEFT_JUSTIFIED, WHITE);
+}
+
+TEST(TerminalScreen, WritesUtf8WhereTheLocaleSaysUtf8) {
+    const test::EnvironmentVariable lc_all("LC_ALL", "C.UTF-8");
+    EXPECT_EQ(frameWritten(drawnOnTerminal(drawMixedCharacters)), "\x1b[H\x1b[97m┌─é█漢x");
+}
+
+TEST(TerminalScreen, WritesAsciiLookAlikesUnderLangC) {
+    const test::EnvironmentVariable lc_all("LC_ALL", nullptr);
+    const test::EnvironmentVariable lc_ctype("LC_CTYPE", nullptr);
+    const test::EnvironmentVariable lang("LANG", "C");
+    const std::string written = drawnOnTerminal(drawMixedCharacters);
+    // The wide character's look-alike and a blank keep the next one in its cell.
+    EXPECT_EQ(frameWritten(written), "\x1b[H\x1b[97m+-e#? x");
+    EXPECT_TRUE(std::all_of(written.begin(), written.end(), [](char byte) {
+        return static_cast<unsigned char>(byte) < 0x80;
+    })) << "a byte outside ASCII reached the terminal";
 }
 
 } // namespace

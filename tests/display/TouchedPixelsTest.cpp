@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/display/TouchedPixels.h"
+#include "engine/display/detail/TouchedPixels.h"
 
 namespace zv {
 namespace {

@@ -13,6 +13,7 @@
 #include "engine/replication/ReplicationHost.h"
 #include "engine/world/WorldManager.h"
 #include "game/GameStart.h"
+#include "game/Pause.h"
 #include "game/loadResources.h"
 #include "replication/ReplicationFixture.h"
 #include "support/ScriptedInput.h"
@@ -76,22 +77,33 @@ class CoopTest : public ReplicationFixture {
     }
 };
 
+// The partner's keys reach the host through the replication: D, then the
+// left arrow with Space held, move and fire the partner's own ship.
 TEST_F(CoopTest, HostsP_StartsBothShips_ThePartnersKeysMoveItsOwn_ItsLeavingEndsOnlyIt) {
     fork(
         [this] {
             joinGame();
             float first_x = -1;
             bool moved = false;
+            bool back_and_fired = false;
             new Stepper([&](int) {
                 Object* p_partner = partnerShip();
                 if (!p_partner || startScreenShows() || all("Hero").size() != 2) return false;
-                if (first_x < 0) first_x = p_partner->getPosition().getX();
-                zv::test::sendKey(Keyboard::D, KEY_HELD);
-                moved = p_partner->getPosition().getX() >= first_x + 2;
-                return moved;
+                const float x = p_partner->getPosition().getX();
+                if (first_x < 0) first_x = x;
+                if (!moved) {
+                    zv::test::sendKey(Keyboard::D, KEY_HELD);
+                    moved = x >= first_x + 2;
+                    return false;
+                }
+                zv::test::sendKey(Keyboard::LEFT_ARROW, KEY_HELD);
+                zv::test::sendKey(Keyboard::SPACE, KEY_HELD);
+                // The host's own ship has no player here: a shot is the partner's.
+                back_and_fired = x <= first_x && !all("Bullet").empty();
+                return back_and_fired;
             });
             GameManager::getInstance().run();
-            return moved ? 0 : 1;
+            return back_and_fired ? 0 : 1;
         },
         true);
     startEngine(log.path(), config);
@@ -115,7 +127,7 @@ TEST_F(CoopTest, HostsP_StartsBothShips_ThePartnersKeysMoveItsOwn_ItsLeavingEnds
 
     EXPECT_EQ(0u, waiting.rfind("Waiting for a partner on port " + port, 0)) << waiting;
     ASSERT_TRUE(started);
-    EXPECT_EQ(0, child_code) << "the partner's ship did not move on its player's screen";
+    EXPECT_EQ(0, child_code) << "the partner's ship did not move and fire on its player's screen";
     EXPECT_EQ(2, heroes_in_game);
     // The partner's ship left with its player; the game goes on.
     EXPECT_EQ(1u, all("Hero").size());
@@ -361,6 +373,56 @@ TEST_F(FourPlayersTest, HostWithThreePartnersAndTwoWatchers_EveryMirrorShowsTheH
         EXPECT_GE(compared, PLAYED_STEPS / 20);
     }
     sides.clear();
+}
+
+TEST_F(CoopTest, HostsPause_HoldsTheJoinedSideToo_WhichSaysSo) {
+    // The host: pauses 30 steps into the game for 60 steps, while the
+    // partner holds D; its ship must not move meanwhile.
+    fork([this] {
+        hostGame();
+        int started_at = -1;
+        Vector held_at;
+        bool held_still = true;
+        auto* p_stepper = new Stepper([&](int step) {
+            if (started_at < 0) {
+                if (startWhenJoined()) started_at = step;
+                return false;
+            }
+            for (Object* p_bullet : all("EnemyBullet"))
+                WorldManager::getInstance().markForDelete(p_bullet);
+            const Object* p_partner = partnerShip();
+            if (!p_partner) return true;
+            const int in_game = step - started_at;
+            if (in_game == 30 || in_game == 90) zv::test::sendKey(Keyboard::P, KEY_PRESSED);
+            if (in_game == 31) held_at = p_partner->getPosition();
+            if (in_game > 31 && in_game < 90) held_still &= p_partner->getPosition() == held_at;
+            return in_game == 150;
+        });
+        p_stepper->setPausable(false);
+        GameManager::getInstance().run();
+        return held_still && partnerShip() ? 0 : 1;
+    });
+    startEngine(log.path(), config);
+    joinGame();
+    bool saw_pause = false;
+    bool saw_resume = false;
+    auto* p_stepper = new Stepper([&](int) {
+        auto* p_client = static_cast<ReplicationClient*>(all("ReplicationClient").front());
+        if (p_client->getState() == ReplicationClient::FAILED) p_client->join("127.0.0.1", port);
+        zv::test::sendKey(Keyboard::D, KEY_HELD);
+        const Pause* p_pause = findPause();
+        if (GameManager::getInstance().isPaused() && p_pause && p_pause->isVisible() &&
+            p_pause->getViewString() == "Paused by the host")
+            saw_pause = true;
+        if (saw_pause && !GameManager::getInstance().isPaused()) saw_resume = true;
+        return childEnded();
+    });
+    p_stepper->setPausable(false);
+    GameManager::getInstance().run();
+
+    EXPECT_TRUE(saw_pause) << "the joined side did not pause with the host";
+    EXPECT_TRUE(saw_resume) << "the joined side did not go on with the host";
+    EXPECT_EQ(0, child_code) << "the partner's ship moved while the host paused";
 }
 
 } // namespace

@@ -4,11 +4,14 @@
 // game's resources loaded from the working directory, everything stopped
 // again afterwards. Tests drive the loop by steps: the step event through
 // the GameManager, input through the InputManager, moves, collisions and
-// deletions through the WorldManager's update.
+// deletions through the WorldManager's update. The player's state folder,
+// where the best score is kept, is a fresh folder of each test's own.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +46,35 @@ class WaveProbe : public zv::Object {
         return 1;
     }
     int waves = 0;
+};
+
+// A fresh folder under /tmp named by an environment variable while the
+// object lives; the variable's value before comes back after.
+class TempFolder {
+  public:
+    explicit TempFolder(const char* variable) : variable(variable) {
+        char pattern[] = "/tmp/zorvane-test-XXXXXX";
+        folder = mkdtemp(pattern) ? pattern : "";
+        if (const char* before = std::getenv(variable)) previous = before;
+        setenv(variable, folder.c_str(), 1);
+    }
+    ~TempFolder() {
+        if (previous)
+            setenv(variable, previous->c_str(), 1);
+        else
+            unsetenv(variable);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return folder; }
+
+  private:
+    const char* variable;
+    std::string folder;
+    std::optional<std::string> previous;
 };
 
 class GameFixture : public testing::Test {
@@ -124,6 +156,7 @@ class GameFixture : public testing::Test {
 
     int step_count = 1;
     zv::test::TempFile log_file{"", ".log"};
+    TempFolder state_folder{"XDG_STATE_HOME"};
 
   private:
     zv::test::TempFile config_file{"headless:true,\nframe_time:0,\nrandom_seed:1,\n"};

@@ -96,15 +96,26 @@ TEST_F(GameFlowTest, Q_HeldFromTheGameDoesNotQuitTheStartScreen_ANewPressDoes) {
     EXPECT_TRUE(zv::GameManager::getInstance().getGameOver());
 }
 
-TEST_F(GameFlowTest, Q_PressedWhileTheGameOverScreenPlaysQuits) {
+// Q gives up the game at once; a new press cuts the game-over screen short
+// too, as a player who wants the next game does, and only a third quits.
+TEST_F(GameFlowTest, Q_PressedOnTheGameOverScreenEndsItForTheStartScreen) {
     key(zv::Keyboard::P, zv::KEY_PRESSED);
     key(zv::Keyboard::Q, zv::KEY_PRESSED);
     update();
     ASSERT_EQ(1, count("GameOver"));
     step(3);
     key(zv::Keyboard::Q, zv::KEY_HELD);
-    EXPECT_FALSE(zv::GameManager::getInstance().getGameOver());
+    update();
+    EXPECT_EQ(1, count("GameOver"));
 
+    key(zv::Keyboard::Q, zv::KEY_PRESSED);
+    update();
+    EXPECT_EQ(0, count("GameOver"));
+    EXPECT_TRUE(p_start->isActive());
+    EXPECT_EQ(0, count("Enemy"));
+    EXPECT_FALSE(zv::GameManager::getInstance().getGameOver());
+    key(zv::Keyboard::Q, zv::KEY_HELD);
+    EXPECT_FALSE(zv::GameManager::getInstance().getGameOver());
     key(zv::Keyboard::Q, zv::KEY_PRESSED);
     EXPECT_TRUE(zv::GameManager::getInstance().getGameOver());
 }

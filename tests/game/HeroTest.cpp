@@ -141,6 +141,90 @@ TEST_F(HeroTest, HeldD_MovesOneCellEveryThreeStepsUpToTheEdge) {
     EXPECT_EQ(76, p_hero->getPosition().getX());
 }
 
+struct MoveKeyCase {
+    zv::Keyboard::Key key;
+    float dx;
+};
+
+class HeroMoveKeyTest : public HeroTest, public testing::WithParamInterface<MoveKeyCase> {};
+
+TEST_P(HeroMoveKeyTest, HeldKey_MovesOneCellEveryThreeSteps) {
+    for (int i = 0; i < 6; i++) {
+        sendStep();
+        key(GetParam().key, zv::KEY_HELD);
+        update();
+    }
+    EXPECT_EQ(40 + 2 * GetParam().dx, p_hero->getPosition().getX());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, HeroMoveKeyTest,
+                         testing::Values(MoveKeyCase{zv::Keyboard::A, -1},
+                                         MoveKeyCase{zv::Keyboard::LEFT_ARROW, -1},
+                                         MoveKeyCase{zv::Keyboard::D, +1},
+                                         MoveKeyCase{zv::Keyboard::RIGHT_ARROW, +1}));
+
+// One iteration of the loop with the trigger held down: Space or the left
+// mouse button, each as its device reports it.
+enum class Trigger { SPACE, LEFT_BUTTON };
+
+class HeroTriggerTest : public HeroTest, public testing::WithParamInterface<Trigger> {
+  protected:
+    void iterateHeld(bool first) {
+        sendStep();
+        if (GetParam() == Trigger::SPACE) {
+            if (first) key(zv::Keyboard::SPACE, zv::KEY_PRESSED);
+            key(zv::Keyboard::SPACE, zv::KEY_HELD);
+        } else {
+            if (first) click();
+            zv::EventMouse pressed;
+            pressed.setMouseAction(zv::PRESSED);
+            pressed.setMouseButton(zv::Mouse::LEFT);
+            zv::InputManager::getInstance().onEvent(&pressed);
+        }
+        update();
+    }
+};
+
+TEST_P(HeroTriggerTest, HeldTrigger_FiresAtTheFireRate) {
+    // The wave's first shot is allowed 20 steps in, then one every 20.
+    for (int i = 0; i <= 40; i++)
+        iterateHeld(i == 0);
+    EXPECT_EQ(2, count("Bullet"));
+    if (GetParam() == Trigger::SPACE) {
+        step(20);
+        key(zv::Keyboard::SPACE, zv::KEY_RELEASED);
+        EXPECT_EQ(2, count("Bullet")) << "a release fired";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Triggers, HeroTriggerTest,
+                         testing::Values(Trigger::SPACE, Trigger::LEFT_BUTTON));
+
+// In a game for two: the partner's ship is driven by the input its
+// player's program sends, straight to it.
+TEST_F(HeroTest, TheTwoShipsPassThroughEachOther) {
+    auto* p_partner = new Hero(HeroRole::PARTNER);
+    const float partner_x = p_partner->getPosition().getX();
+    ASSERT_EQ(50, partner_x);
+    for (int i = 0; i < 3 * 12; i++) {
+        sendStep();
+        key(zv::Keyboard::D, zv::KEY_HELD);
+        update();
+    }
+    EXPECT_EQ(52, p_hero->getPosition().getX()) << "the leader's ship was blocked";
+
+    zv::EventKeyboard right;
+    right.setKey(zv::Keyboard::RIGHT_ARROW);
+    right.setKeyboardAction(zv::KEY_HELD);
+    for (int i = 0; i < 3 * 14; i++) {
+        sendStep();
+        p_partner->eventHandler(&right);
+        update();
+    }
+    EXPECT_EQ(partner_x + 14, p_partner->getPosition().getX()) << "the partner's ship was blocked";
+    EXPECT_EQ(2, count("Hero"));
+}
+
 TEST_F(HeroTest, WaveEvent_StartsTheNextWaveAfterFiveStepsOrFortyFiveAfterABoss) {
     for (int wave = 1; wave <= 4; wave++) {
         SCOPED_TRACE(wave);

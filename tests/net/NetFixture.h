@@ -19,7 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/core/Platform.h"
+#include "engine/core/detail/Platform.h"
 #include "engine/net/EventNetwork.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/world/Object.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/LogManager.h"
-#include "engine/core/PlatformSockets.h"
+#include "engine/core/detail/PlatformSockets.h"
 #include "engine/text/Config.h"
 #include "net/NetFixture.h"
 #include "support/LogCapture.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "engine/paths/OpenList.h"
+#include "engine/paths/detail/OpenList.h"
 #include "paths/PathsFixture.h"
 
 namespace zv::test::paths {

@@ -6,13 +6,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/animation/ViewObject.h"
 #include "engine/core/EventStep.h"
 #include "engine/core/GameManager.h"
-#include "engine/core/Platform.h"
 #include "engine/core/Random.h"
+#include "engine/core/detail/Platform.h"
 #include "engine/display/EventKeyboard.h"
 #include "engine/display/InputManager.h"
 #include "engine/replay/Replay.h"
+#include "engine/replay/detail/ReplayFormat.h"
 #include "engine/text/Config.h"
 #include "engine/world/Object.h"
 #include "replay/ReplayFixture.h"
@@ -27,7 +29,8 @@ constexpr int LAST_STEP = 60;
 // std::rand() itself, at end_at its step handler ends the game, at stop_at
 // the viewer closes the replay's window, at signal_at the program gets
 // the signal; from huge_from to before huge_until the object describes
-// itself at more than a keyframe holds.
+// itself at more than a keyframe holds. With a label, the game shows a view
+// object whose text, UTF-8 as a player reads it, becomes the label at step 40.
 struct Script {
     int bump_at = -1;
     int rand_at = -1;
@@ -37,6 +40,7 @@ struct Script {
     int signal = SIGINT;
     int huge_from = -1;
     int huge_until = -1;
+    std::string label;
 };
 
 // A small game that depends on everything a replay must reproduce: the
@@ -47,6 +51,10 @@ class Drifter : public Object {
     explicit Drifter(Script new_script) : script(new_script) {
         setType("Drifter");
         setPosition(Vector(10, 10));
+        if (!script.label.empty()) {
+            label = new ViewObject;
+            label->setViewString("Punkte ─ é");
+        }
         registerInterest(STEP_EVENT);
         registerInterest(KEYBOARD_EVENT);
     }
@@ -61,6 +69,7 @@ class Drifter : public Object {
                 GameManager::getInstance().setGameOver();
             }
             if (step == script.signal_at) std::raise(script.signal);
+            if (step == 40 && label) label->setViewString(script.label);
             const float drift = (randomValue() % 3 - 1) * 0.25f;
             const float bump = script.bump_at >= 0 && step >= script.bump_at ? 0.5f : 0;
             setPosition(getPosition() + Vector(bump, drift));
@@ -84,6 +93,7 @@ class Drifter : public Object {
   private:
     Script script;
     int step = -1;
+    ViewObject* label = nullptr;
 };
 
 // The player's hands, by step: D held from 10 to 29, Q at LAST_STEP.

@@ -8,7 +8,7 @@
 #include "engine/core/EventStep.h"
 #include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
-#include "engine/core/PlatformSockets.h"
+#include "engine/core/detail/PlatformSockets.h"
 #include "engine/net/EventNetwork.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/replay/Replay.h"

@@ -10,7 +10,7 @@
 #include <zlib.h>
 
 #include "engine/core/Version.h"
-#include "engine/replay/ReplayFormat.h"
+#include "engine/replay/detail/ReplayFormat.h"
 
 namespace zv::test {
 

@@ -67,6 +67,23 @@ TEST_F(ReplayTest, DivergenceNamesItsStepAndTheAttributesThatDiffer) {
     EXPECT_FALSE(logMentions("pos-y recorded")) << "the drift is the same: " << text;
 }
 
+TEST_F(ReplayTest, TextIsReplayedAndComparedByteForByte) {
+    Script labelled;
+    labelled.label = "Zürich ─ ☕";
+    ASSERT_EQ(0, recordGame(labelled));
+    EXPECT_EQ(0, replayGame(labelled));
+    EXPECT_TRUE(logMentions("All 61 steps equal the recording.")) << log.read();
+
+    // The same label to the eye, written with a combining diaeresis: other
+    // bytes, another state.
+    Script decomposed;
+    decomposed.label = "Zu\xcc\x88rich ─ ☕";
+    EXPECT_EQ(1, replayGame(decomposed));
+    EXPECT_TRUE(logMentions("Step 40 differs from the recording.")) << log.read();
+    EXPECT_FALSE(logMentions("Step 39 differs")) << log.read();
+    EXPECT_TRUE(logMentions("(ViewObject): view_string recorded ")) << log.read();
+}
+
 TEST_F(ReplayTest, AViewerWhoStopsAfterADifferenceStillGetsIt) {
     ASSERT_EQ(0, recordGame());
     Script stopped;

@@ -43,7 +43,8 @@ class Ship : public Object {
 
 // A world that keeps changing: rocks that never change once made (only a
 // whole world can bring them to a late client), moving ships, shots made
-// and deleted, and a score that grows.
+// and deleted, and a score that grows under a label of UTF-8 text that
+// changes now and then.
 class Scene : public Object {
   public:
     Scene() {
@@ -62,7 +63,7 @@ class Scene : public Object {
         }
         score = new ViewObject;
         score->setLocation(TOP_LEFT);
-        score->setViewString("Points");
+        score->setViewString("Punkte ─ Zürich");
     }
     int eventHandler(const Event* p_e) override {
         if (p_e->getType() != STEP_EVENT) return 0;
@@ -80,6 +81,7 @@ class Scene : public Object {
             shots.pop_front();
         }
         if (step % 5 == 0) score->setValue(score->getValue() + 10);
+        if (step % 50 == 0) score->setViewString(step % 100 ? "Points ═ Ærø ☕" : "Punkte ─ Zürich");
         return 1;
     }
 
@@ -89,17 +91,19 @@ class Scene : public Object {
 };
 
 // The world as a client should mirror it: one line per object of the
-// listed kinds, by id, with its type, position and (view objects) value.
+// listed kinds, by id, with its type, position and (view objects) value
+// and label.
 std::string snapshot() {
     std::map<int, std::string> lines;
     for (Object* p_o : WorldManager::getInstance().getAllObjects(true)) {
         const std::string type = p_o->getType();
         if (type != "Rock" && type != "Ship" && type != "Shot" && type != "ViewObject") continue;
-        char line[128];
+        char line[256];
         const auto* p_view = dynamic_cast<const ViewObject*>(p_o);
-        std::snprintf(line, sizeof line, "%d %s %.3f %.3f %d\n", p_o->getId(), type.c_str(),
+        std::snprintf(line, sizeof line, "%d %s %.3f %.3f %d %s\n", p_o->getId(), type.c_str(),
                       p_o->getPosition().getX(), p_o->getPosition().getY(),
-                      p_view ? p_view->getValue() : 0);
+                      p_view ? p_view->getValue() : 0,
+                      p_view ? p_view->getViewString().c_str() : "-");
         lines[p_o->getId()] = line;
     }
     std::string all;
@@ -241,6 +245,10 @@ TEST_F(ReplicationTest, LateClient_MirrorsTheHostsWorldStepByStep) {
     score >> id >> type >> x >> y >> value;
     EXPECT_EQ("ViewObject", type);
     EXPECT_GE(value, 600); // 10 every 5 steps, and more than 300 steps
+    // The label, byte for byte, as the host last set it.
+    std::string label;
+    std::getline(score >> std::ws, label);
+    EXPECT_TRUE(label == "Punkte ─ Zürich" || label == "Points ═ Ærø ☕") << label;
 }
 
 TEST_F(ReplicationTest, ClientKeys_MoveItsShipOnTheHost) {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ResourceFixture.h"
-#include "engine/resources/SpriteFile.h"
+#include "engine/resources/detail/SpriteFile.h"
 
 namespace zv::test {
 namespace {
@@ -200,7 +200,7 @@ TEST_F(SpriteFileTest, UnknownFormatsAreRejected) {
         {"binary junk",
          std::string("\xff\xfe\0\x01\n", 5),
          {"RM::loadSprite(): Error! Unknown sprite file format.",
-          "RM::loadSprite(): First line is '\xff\xfe'."}},
+          "RM::loadSprite(): First line is '\\xff\\xfe'."}},
     };
     for (const BadFile& bad : cases)
         expectRejected(bad);
@@ -461,6 +461,114 @@ TEST(SpriteReportTest, EveryProblemIsReportedWithItsLineAndColumn) {
             problems.push_back(describeProblem("f", problem));
         EXPECT_EQ(problems, bad.problems);
     }
+}
+
+// A 3 x 1 frame's one row, read in both formats: the simple one puts it on
+// line 6, the sectioned one on line 7. Rows are UTF-8 text, as wide as the
+// cells their characters take; columns count characters.
+TEST(SpriteReportTest, Utf8RowsAreMeasuredInCellsAndRefusedWhenNotUtf8) {
+    LogCapture log(1);
+    const struct {
+        const char* what;
+        std::string row;
+        std::string frame;                 // as loaded, when it loads
+        std::vector<std::string> problems; // "L" stands for the row's line
+        std::string warning = "";
+    } cases[] = {
+        {"box drawing", "─┼─", "─┼─", {}},
+        {"accents and a block", "é█ü", "é█ü", {}},
+        {"short by characters: completed with blanks", "é", "é  ", {}},
+        {"long by characters", "abcé", "", {"f:L:4: line is 4 characters, the frame is 3 wide"}},
+        {"a wide character and a narrow one", "漢a", "漢a", {}},
+        {"a narrow one and a wide one", "a漢", "a漢", {}},
+        {"a wide character at the right edge",
+         "ab漢",
+         "",
+         {"f:L:3: '漢' takes two cells and starts in the frame's last column"}},
+        {"wide characters beyond the frame",
+         "a漢漢",
+         "",
+         {"f:L:3: line takes 5 cells, the frame is 3 wide (a wide character takes two)"}},
+        {"a sequence cut short",
+         "a\xe2\x94",
+         "",
+         {"f:L:2: not UTF-8: a broken UTF-8 sequence (byte 0xe2)"}},
+        {"a continuation byte alone",
+         "\x80"
+         "ab",
+         "",
+         {"f:L:1: not UTF-8: a broken UTF-8 sequence (byte 0x80)"}},
+        {"an overlong slash",
+         "a\xc0\xaf",
+         "",
+         {"f:L:2: not UTF-8: an overlong UTF-8 form (byte 0xc0)"}},
+        {"an overlong form of three bytes",
+         "\xe0\x80\xaf",
+         "",
+         {"f:L:1: not UTF-8: an overlong UTF-8 form (byte 0xe0)"}},
+        {"a surrogate", "\xed\xa0\x80", "", {"f:L:1: not UTF-8: a UTF-16 surrogate (byte 0xed)"}},
+        {"beyond U+10FFFF",
+         "\xf4\x90\x80",
+         "",
+         {"f:L:1: not UTF-8: a code point beyond U+10FFFF (byte 0xf4)"}},
+        {"a combining mark takes no cell",
+         "e\xcc\x81xy",
+         "e\xcc\x81xy",
+         {},
+         "f:L:2: U+0301 takes no cell and is not drawn: write the character it marks precomposed"},
+    };
+    for (const auto& c : cases) {
+        const struct {
+            const char* format;
+            std::string file;
+            std::string line;
+        } formats[] = {
+            {"simple", "1\n3\n1\n0\nwhite\n" + c.row + "\n", "6"},
+            {"sectioned", sectioned({"frames 1", "width 3", "height 1"}, {c.row, "end"}), "7"}};
+        for (const auto& format : formats) {
+            SCOPED_TRACE(std::string(c.what) + ", " + format.format);
+            const auto atLine = [&format](std::string text) {
+                return text.replace(text.find(":L:"), 3, ":" + format.line + ":");
+            };
+            std::istringstream file(format.file);
+            SpriteReport report;
+            const std::unique_ptr<Sprite> sprite = readSpriteFile(file, report);
+            std::vector<std::string> problems, expected;
+            for (const SpriteProblem& problem : report.getProblems())
+                problems.push_back(describeProblem("f", problem));
+            for (const std::string& problem : c.problems)
+                expected.push_back(atLine(problem));
+            EXPECT_EQ(problems, expected);
+            if (c.problems.empty()) {
+                ASSERT_NE(sprite, nullptr);
+                EXPECT_EQ(sprite->getFrame(0).getString(), c.frame);
+            } else {
+                EXPECT_EQ(sprite, nullptr);
+            }
+            if (!c.warning.empty()) {
+                ASSERT_EQ(report.getWarnings().size(), 1u);
+                EXPECT_EQ(describeProblem("f", report.getWarnings()[0]), atLine(c.warning));
+            }
+        }
+    }
+}
+
+TEST(SpriteReportTest, TransparencyIsOneUtf8Character) {
+    LogCapture log(1);
+    std::istringstream dotted(
+        sectioned({"frames 1", "width 3", "height 1", "transparency ·"}, {"a·b", "end"}));
+    SpriteReport report;
+    const std::unique_ptr<Sprite> sprite = readSpriteFile(dotted, report);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getTransparency(), U'·');
+
+    std::istringstream broken(
+        sectioned({"frames 1", "width 3", "height 1", "transparency \xff"}, {"a b", "end"}));
+    SpriteReport broken_report;
+    EXPECT_EQ(readSpriteFile(broken, broken_report), nullptr);
+    ASSERT_EQ(broken_report.getProblems().size(), 1u);
+    EXPECT_EQ(describeProblem("f", broken_report.getProblems()[0]),
+              "f:5:14: transparency is not UTF-8: a broken UTF-8 sequence (byte 0xff)");
 }
 
 TEST(SpriteReportTest, UnusedKeyLinesAreWarningsOnly) {

@@ -62,8 +62,8 @@ TEST_F(SpriteReloadTest, EditedFileGivesEveryObjectTheNewFramesAtItsPlace) {
     EXPECT_EQ(sprite->getLabel(), "ship");
     EXPECT_EQ(ship->getAnimation().getIndex(), 1);
     EXPECT_EQ(ship->getBox(), Animation::boxOf(5, 1));
-    EXPECT_TRUE(log.contains("RM::reloadSprites(): Sprite 'ship' reloaded from '" + file.path() +
-                             "'."));
+    EXPECT_TRUE(
+        log.contains("RM::reloadSprites(): Sprite 'ship' reloaded from '" + file.path() + "'."));
 
     // Nothing changed since: nothing is read.
     log.clear();

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Plays the real game end to end on a virtual X server, as a player would:
-# skips the splash, sees the start screen, starts a game with P, holds D to
-# move, clicks to fire, sees the formation above and the hero below, gives
-# up with Q, waits for the game-over screen to bring the start screen back
-# and quits with Q. Checks the screen through screenshots and the exit code
-# and the log at the end.
+# skips the splash, sees the start screen, starts a game with P, holds D
+# and the left arrow to move, clicks and holds Space to fire, sees the
+# formation above and the hero below, pauses with P (the picture stands
+# still) and goes on with P, gives up with Q, ends the game-over screen with
+# Q for the start screen and quits with Q. Checks the screen through
+# screenshots and the exit code and the log at the end. Then a game for
+# two: the host's window and the joined one are titled after their sides.
 #
 # Run from the project root. ZV_BUILD_DIR names the build directory (default
 # build). With ZV_E2E_NO_AUDIO=1 the game runs where no audio device opens
@@ -23,7 +25,10 @@ SHOTS="$(mktemp -d /tmp/zorvane-e2e-XXXXXX)"
 LOG="$SHOTS/zorvane.log"
 CONFIG="$SHOTS/zv-config.txt"
 ERRORS="$SHOTS/stderr.txt"
+# The player's state folder, where the best score is kept.
+export XDG_STATE_HOME="$SHOTS/state"
 PID=""
+PARTNER_PID=""
 WINDOW=""
 SHOT=""
 SHOT_COUNT=0
@@ -40,10 +45,12 @@ GAME_OVER_REGION="512x160+256+384"    # rows 12 to 16, below the formation
 
 cleanup() {
   local status=$?
-  if [ -n "$PID" ] && kill -0 "$PID" 2>/dev/null; then
-    kill "$PID" 2>/dev/null || true
-    wait "$PID" 2>/dev/null || true
-  fi
+  for pid in $PID $PARTNER_PID; do
+    if kill -0 "$pid" 2>/dev/null; then
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    fi
+  done
   if [ "$status" -ne 0 ] || [ -n "${ZV_E2E_KEEP:-}" ]; then
     echo "game_e2e: screenshots and log kept in $SHOTS"
   else
@@ -146,7 +153,7 @@ fi
 step "starting $GAME"
 ZORVANE_CONFIG="$CONFIG" ZORVANE_LOG="$LOG" "$GAME" 2>"$ERRORS" &
 PID=$!
-WINDOW=$(x search --sync --onlyvisible --name '^Zorvane$' | head -n 1) ||
+WINDOW=$(x search --sync --onlyvisible --name '^Starfall$' | head -n 1) ||
   fail "the game's window did not appear within 10 s"
 [ -n "$WINDOW" ] || fail "the game's window did not appear"
 x windowfocus --sync "$WINDOW" || fail "cannot focus the game's window"
@@ -161,20 +168,33 @@ wait_for start 20 start_screen_shown ||
 step "P starts a game"
 x key p
 wait_for game 20 playing || fail "no formation above and hero below after P"
-start_x=$(hero_x "$SHOT")
 
-step "holding D moves the hero right"
-# A move every 3 steps; the frame rate under a busy virtual server is not
-# to be counted on, so hold D until the hero has gone 4 cells.
-moved_right() {
+# Holds the key until the hero has gone 4 cells the given way (1 right, -1
+# left) from where the last screenshot shows it: a move every 3 steps, and
+# the frame rate under a busy virtual server is not to be counted on.
+moved_from=0
+moved_way=1
+moved_far() {
   local x
   x=$(hero_x "$1")
-  [ $(((x - start_x) * 10 / CELL_W_TENTHS)) -ge 4 ]
+  [ $(((x - moved_from) * moved_way * 10 / CELL_W_TENTHS)) -ge 4 ]
 }
-x keydown d
-if wait_for moved 20 moved_right; then moved=yes; else moved=no; fi
-x keyup d
-[ "$moved" = yes ] || fail "the hero did not move right while D was held (x=$start_x px, now $(hero_x "$SHOT") px)"
+hold_until_moved() {
+  local moved=yes
+  moved_from=$(hero_x "$SHOT")
+  moved_way=$2
+  x keydown "$1"
+  wait_for moved 20 moved_far || moved=no
+  x keyup "$1"
+  [ "$moved" = yes ]
+}
+
+step "holding D moves the hero right"
+hold_until_moved d 1 ||
+  fail "the hero did not move right while D was held (x=$moved_from px, now $(hero_x "$SHOT") px)"
+
+step "holding the left arrow moves the hero left"
+hold_until_moved Left -1 || fail "the hero did not move left while the left arrow was held"
 
 step "a click fires"
 # The shot leaves from the middle of the hero (5 cells wide) and climbs
@@ -199,6 +219,15 @@ for _ in $(seq 20); do
 done
 [ "$fired" = yes ] || fail "no bullet above the hero after 20 clicks"
 
+step "Space held fires"
+# The last click's shot is gone from the column 20 steps later: held
+# Space's shots come every 20 steps.
+sleep 2
+x keydown space
+if wait_for space 10 bullet_above_hero; then fired=yes; else fired=no; fi
+x keyup space
+[ "$fired" = yes ] || fail "no bullet above the hero while Space was held"
+
 # Some more shots for a lively picture of play.
 for _ in 1 2 3; do
   x keydown a
@@ -210,12 +239,38 @@ sleep 0.3
 shoot play
 playing "$SHOT" || fail "the formation or the hero is missing during play"
 
-step "Q destroys the hero; the game-over screen brings back the start screen"
+step "P pauses the game: the picture stands still; P again goes on"
+# Two pictures a second apart: equal while paused, apart while playing.
+still_for_a_second() {
+  local first
+  shoot "$1"
+  first=$SHOT
+  sleep 1
+  shoot "$1"
+  [ "$(compare -metric AE "$first" "$SHOT" null: 2>&1)" = 0 ]
+}
+x key p
+paused=no
+for _ in 1 2 3; do
+  if still_for_a_second paused; then
+    paused=yes
+    break
+  fi
+done
+[ "$paused" = yes ] || fail "the picture moved while paused"
+x key p
+if still_for_a_second going-on; then fail "the picture stood still after the second P"; fi
+
+step "Q destroys the hero; Q on the game-over screen brings back the start screen"
 x key q
+gave_up=$(date +%s%N)
 wait_for game-over 30 game_over_shown || fail "no game-over screen after Q"
-# It stays 126 steps, 4.2 s at full speed.
-wait_for restart 60 field_cleared ||
+x key q
+wait_for restart 10 field_cleared ||
   fail "the start screen did not come back on a cleared field after Q"
+# The game-over screen plays 126 steps, 4.2 s at full speed.
+[ $((($(date +%s%N) - gave_up) / 1000000)) -lt 4000 ] ||
+  fail "the start screen came only after the game-over screen had played"
 
 step "Q on the start screen quits"
 x key q
@@ -257,4 +312,21 @@ if [ -n "${ZV_E2E_NO_AUDIO:-}" ]; then
 elif grep -q "$NO_DEVICE" "$LOG"; then
   fail "no audio device, where the null device should open"
 fi
+
+step "a game for two: each window is titled after its side"
+PORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+ZORVANE_CONFIG="$CONFIG" ZORVANE_LOG="$SHOTS/host.log" "$GAME" --host "$PORT" 2>>"$ERRORS" &
+PID=$!
+x search --sync --onlyvisible --name '^Starfall: host$' >/dev/null ||
+  fail "no window titled 'Starfall: host'"
+ZORVANE_CONFIG="$CONFIG" ZORVANE_LOG="$SHOTS/join.log" "$GAME" --join "127.0.0.1:$PORT" 2>>"$ERRORS" &
+PARTNER_PID=$!
+x search --sync --onlyvisible --name '^Starfall: joined$' >/dev/null ||
+  fail "no window titled 'Starfall: joined'"
+for pid in $PARTNER_PID $PID; do
+  kill -INT "$pid"
+  wait "$pid" || fail "a side of the game for two ended with $?"
+done
+PID=""
+PARTNER_PID=""
 step "passed"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Replays Starfall's recorded play-through (tests/data/starfall-playthrough,
 # made by scripts/record-playthrough.sh) headless: every step must equal the
-# recording, the final score the one recorded, and standard output must be
-# the verdict's one line. Then replays it against a
-# wider enemy sprite: the replay must fail at the step the first wave
-# appeared and name the enemies' wider boxes.
+# recording, the last score on the start screen the one recorded, and
+# standard output must be the verdict's one line. The recording was made
+# with a best score in the player's state folder; the replay's state folder
+# holds a damaged best-score file, which it must neither read (no warning)
+# nor write. Then replays it against a wider enemy sprite: the replay must
+# fail at the step the first wave appeared and name the enemies' wider boxes.
 #
 # Run from the project root. ZV_BUILD_DIR names the build directory (default
 # build).
@@ -21,49 +23,29 @@ source tests/scripts/support/scratch.bash
 # output and standard error in WORK/NAME.log, NAME.out and NAME.err;
 # answers the exit code.
 replay() {
-  (cd "$1" && ZORVANE_CONFIG=/dev/null ZORVANE_LOG="$WORK/$2.log" \
+  (cd "$1" && XDG_STATE_HOME="$WORK/state" ZORVANE_CONFIG=/dev/null ZORVANE_LOG="$WORK/$2.log" \
     "$GAME" --replay "$DATA.zvr" --headless >"$WORK/$2.out" 2>"$WORK/$2.err")
 }
+
+BEST="$WORK/state/zorvane/starfall-best-score.txt"
+mkdir -p "$(dirname "$BEST")"
+echo "no score" >"$BEST"
 
 echo "game_replay: the play-through replays"
 replay "$PWD" replay || fail "the replay exited with $? ($(cat "$WORK/replay.err"))"
 grep -q "All [0-9]* steps equal the recording" "$WORK/replay.log" || fail "no verdict in the log"
-score=$(grep -o 'view_string:Points,view_value:-\?[0-9]*' "$WORK/replay.log" | cut -d: -f3)
+score=$(grep -o 'view_string:Last%20score,view_value:-\?[0-9]*' "$WORK/replay.log" | cut -d: -f3)
 [ "$score" = "$(cat "$DATA.score")" ] || fail "final score '$score', recorded $(cat "$DATA.score")"
 steps=$(grep -o "All [0-9]* steps" "$WORK/replay.log" | cut -d' ' -f2)
 [ "$(cat "$WORK/replay.out")" = "Replay: $steps steps compared, all equal to the recording." ] ||
   fail "standard output is not the verdict: $(cat "$WORK/replay.out")"
+if grep -qE "(load|save)BestScore" "$WORK/replay.log"; then fail "the replay read the best-score file"; fi
+[ "$(cat "$BEST")" = "no score" ] || fail "the replay wrote the best-score file"
 
 echo "game_replay: a wider enemy sprite differs where the first wave appears"
 # The wave appears in the step whose input holds the first press of P
 # (key 51, action 0): count the steps of the recording before it.
-first_wave=$(python3 - "$DATA.zvr" <<'PY'
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-(version,) = struct.unpack_from("<I", data, 8)
-at = 12
-# The engine version, the game, the settings and, from version 3, the session.
-for _ in range(3 if version < 3 else 4):
-    (size,) = struct.unpack_from("<I", data, at)
-    at += 4 + size
-at += 8  # seed, keyframe interval
-steps = 0
-sizes = {b"K"[0]: 5, b"M"[0]: 10, b"C"[0]: 0, b"S"[0]: 8, b"R"[0]: 8, b"E"[0]: 4}
-while at < len(data):
-    tag = data[at]
-    at += 1
-    if tag == b"K"[0] and struct.unpack_from("<iB", data, at) == (51, 0):
-        print(steps)
-        sys.exit(0)
-    if tag == b"F"[0]:
-        (packed,) = struct.unpack_from("<I", data, at + 8)
-        at += 12 + packed
-        continue
-    steps += tag in b"SR"
-    at += sizes[tag]
-sys.exit("no P in the recording")
-PY
-)
+first_wave=$(python3 tests/scripts/support/recording.py first-press 51 "$DATA.zvr")
 mkdir "$WORK/wide"
 cp -r sprites "$WORK/wide/"
 ln -s "$PWD/sounds" "$WORK/wide/sounds"

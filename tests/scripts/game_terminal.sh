@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # Plays the real game in a terminal, end to end, under tmux: a shell in an
 # 80 x 24 pane starts the game with --terminal. Checks the splash and the
-# start screen, that P starts a game whose score reads "Points", that
-# pressing D moves the hero, that a key reported by the kitty keyboard
-# protocol stays down until its release, that Q and Q quit with status 0 and
-# give the terminal back (normal screen without game text, cursor shown, the
-# shell echoes what is typed), that Ctrl-C, Ctrl-\ (SIGQUIT) and a broken
-# pipe (SIGPIPE) do the same and finish a recording in progress, that an SSH
-# session that drops (its terminal hung up, SIGHUP) ends the game with its
-# log and recording finished, that a too small terminal gets its message and
-# play resumes once it is large enough, that a larger one centres the grid,
-# that a terminal that cannot draw (TERM=dumb) is refused with a line, and
-# that without a terminal the game says so and exits with code 1.
+# start screen with its keys, that P starts a game whose score reads
+# "Points", that pressing D and the arrow keys moves the hero, that a key
+# reported by the kitty keyboard protocol stays down until its release, that
+# Space held fires and scores, that P pauses the game (the screen stands
+# still) and P again resumes it, that Q gives up the game, Q on the game-over
+# screen (which shows the final score) brings the start screen back at once
+# with the last and the best score, and Q there quits with status 0 and gives
+# the terminal back (normal screen without game text, cursor shown, the
+# shell echoes what is typed), that the best score is there in the next run
+# and a damaged best-score file is ignored with a warning in the log, that
+# Ctrl-C, Ctrl-\ (SIGQUIT) and a broken pipe (SIGPIPE) end the game the same
+# way and finish a recording in progress, that an SSH session that drops (its
+# terminal hung up, SIGHUP) ends the game with its log and recording
+# finished, that a too small terminal gets its message and play resumes once
+# it is large enough, that a larger one centres the grid, that a terminal
+# that cannot draw (TERM=dumb) is refused with a line, and that without a
+# terminal the game says so and exits with code 1.
 #
 # The first game runs with no audio device: no screen captured while the
 # game draws may hold a line of the log or of a library, and the no-audio
@@ -146,10 +152,28 @@ hero_column() { screen | tail -n 4 | awk '{ i = index($0, "/|\\") } i { print i;
 # Where the score's label lies: "<row> <column>", 1-based.
 points_place() { screen | awk '{ i = index($0, "Points") } i { print NR, i; exit }'; }
 
+# The score of the game under way.
+points() { screen | grep -o 'Points [0-9]*' | cut -d' ' -f2; }
+
+# A key held down in a classic terminal: its byte, then its repeats, closer
+# together than a repeat gap, for the given number of tenths of a second.
+hold_key() {
+  local key=$1 tenths=$2
+  for _ in $(seq $((tenths * 2))); do
+    keys "$key"
+    sleep 0.05
+  done
+}
+
+# Nanoseconds since the epoch.
+now_ns() { date +%s%N; }
+
 [ -x "$GAME" ] || fail "no game at $GAME (set ZV_BUILD_DIR)"
 # Defaults but for the seed: with it the first wave holds its fire, so the
 # hero lives until Q.
 echo "random_seed:144107," >"$CONFIG"
+# The shell's HOME is the work directory: the player's state folder is in it.
+BEST="$WORK/.local/state/zorvane/starfall-best-score.txt"
 
 step "without a terminal it says so and exits with code 1"
 status=0
@@ -176,6 +200,8 @@ step "with no audio device: the splash screen, the start screen, then P starts a
 run_game ALSOFT_DRIVERS=no-such-driver
 wait_for 10 shows "/ /__" || fail "the splash screen did not appear"
 wait_for 20 shows "P  play" || fail "the start screen did not appear"
+shows "A D or arrows  move    Space or left button  fire    P or Esc  pause" ||
+  fail "the start screen does not list the keys"
 keys p
 wait_for 20 shows "Points" || fail "no score reading Points after P"
 
@@ -203,9 +229,55 @@ kept_moving() {
 wait_for 20 kept_moving || fail "the hero stopped before the key's release (from column $start_column)"
 tm send-keys -t "$PANE" -H 1b 5b 31 30 30 3b 31 3a 33 75 # ESC [ 100 ; 1 : 3 u: D released
 
-step "Q destroys the hero, Q on the start screen quits"
+step "the left arrow moves the hero left"
+start_column=$(hero_column)
+moved_left() {
+  keys Left
+  local column
+  column=$(hero_column)
+  [ -n "$column" ] && [ "$column" -le $((start_column - 4)) ]
+}
+wait_for 20 moved_left || fail "the hero did not move left (from column $start_column)"
+
+step "Space held fires at the fire rate and shoots enemies down"
+# Under a gap of the formation the shots fly through: a step aside then.
+scored() {
+  hold_key Space 20
+  [ "$(points)" -gt 0 ] 2>/dev/null && return 0
+  keys Right
+  return 1
+}
+wait_for 40 scored || fail "no points after holding Space"
+
+step "P pauses the game, and P again resumes it"
+sleep 1 # the press of P that started the game is over
+keys p
+wait_for 5 shows "Paused" || fail "no sign of the pause"
+before=$(screen)
+sleep 1
+[ "$(screen)" = "$before" ] || fail "the screen changed while paused"
+keys p
+wait_for 5 hides "Paused" || fail "the pause did not end on P"
+sleep 1
+[ "$(screen)" != "$before" ] || fail "the game did not go on after the pause"
+
+step "Q gives up; Q on the game-over screen brings the start screen back at once"
+final=$(points)
 keys q
-wait_for 30 shows "P  play" || fail "the start screen did not come back after Q"
+gave_up=$(now_ns)
+wait_for 10 shows "Final score $final" || fail "no final score $final on the game-over screen"
+# A key's byte holds it down for half a second: only then is a second Q a press.
+sleep 1
+keys q
+wait_for 10 shows "P  play" || fail "the start screen did not come back after Q"
+# The game-over screen plays for 4.2 s at the least.
+[ $((($(now_ns) - gave_up) / 1000000)) -lt 4000 ] ||
+  fail "the start screen came only after the game-over screen had played"
+shows "Last score $final   Best score $final" || fail "the start screen does not show the scores"
+[ "$(cat "$BEST")" = "$final" ] || fail "the best score file holds '$(cat "$BEST")', not $final"
+
+step "Q on the start screen quits"
+sleep 1
 keys q
 check_ended_and_restored
 
@@ -214,6 +286,22 @@ ls "$WORK"/screen-*-game.txt >/dev/null 2>&1 || fail "no screen was captured dur
 check_game_screens_clean
 joined | grep -qF "soundIsOn(): Warning! no audio device: sound is off" ||
   fail "the no-audio line is not shown after the game"
+
+step "the best score is there in the next run"
+start_game
+shows "Best score $final" || fail "the best score $final did not survive the run"
+keys q
+check_ended_and_restored
+
+step "a damaged best-score file is ignored with a warning"
+echo "lots of points" >"$BEST"
+rm -f "$LOG"
+start_game
+hides "Best score" || fail "a damaged best-score file gave a best score"
+grep -qF "loadBestScore(): Warning! '$BEST' holds no score: ignored." "$LOG" ||
+  fail "no warning about the damaged best-score file in the log"
+keys q
+check_ended_and_restored
 
 step "Ctrl-C ends the game and restores the terminal"
 start_game

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The line between public and internal headers, as cmake/ZorvaneHeaders.cmake
-# draws it: engine/zorvane.h brings in every public header and nothing else;
-# no installed header includes an internal one that is not installed; every
-# internal still installed is included by an installed header (the list
-# shrinks as they stop being needed); every internal named exists.
+# draws it (internal: under a detail/ folder): engine/zorvane.h brings in
+# every public header and nothing else; no installed header includes an
+# internal one that is not installed; every internal still installed lies
+# outside detail/, exists and is included by an installed header (the list
+# shrinks as they stop being needed).
 #
 # Run from the project root.
 set -euo pipefail
@@ -21,8 +22,11 @@ installed_internal=$(list installed-internal)
 includes() { sed -n 's/^#include "\(engine\/[^"]*\)".*/\1/p' "$1"; }
 among() { grep -qxF -- "$1" <<<"$2"; }
 
-for header in $internal; do
-  [ -f "$header" ] || fail "$header is named an internal but does not exist"
+for header in $installed_internal; do
+  [ -f "$header" ] || fail "$header is named an installed internal but does not exist"
+  case "$header" in
+  */detail/*) fail "$header lies under detail/, whose headers are never installed" ;;
+  esac
 done
 
 # engine/zorvane.h: every public header but itself, once.

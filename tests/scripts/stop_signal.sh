@@ -40,7 +40,7 @@ start_game() {
   rm -f "$LOG"
   ZORVANE_CONFIG=/dev/null ZORVANE_LOG="$LOG" "$GAME" 2>"$ERRORS" &
   PID=$!
-  WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^Zorvane$' | head -n 1) ||
+  WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^Starfall$' | head -n 1) ||
     fail "the game's window did not appear"
   # Written and not yet closed: the banner is in the file already.
   grep -q -- '\*\* Game engine started \*\*' "$LOG" || fail "the running game's log lacks its banner"

@@ -1,8 +1,9 @@
 #pragma once
 // A restless stand-in for the player, for long unattended runs of the game:
 // each step it sends the InputManager what a player's hands would cause (A
-// or D held for a while, clicks, now and then P, rarely Q) and, after its
-// budget of steps, sets game over. Its own generator, fixedly seeded, makes
+// or D held for a while, clicks, now and then P, rarely a short pause with
+// Esc, rarely Q) and, after its budget of steps, sets game over. Its hands
+// are outside the game: a pause does not hold them. Its own generator, fixedly seeded, makes
 // the script the same on every run and leaves the game's random draws alone.
 // Header-only, so the benchmarks can use it without the test support library.
 
@@ -26,6 +27,7 @@ class ScriptedPlayer : public Object {
         setType("ScriptedPlayer");
         setSolidness(SPECTRAL);
         setVisible(false);
+        setPausable(false);
         registerInterest(STEP_EVENT);
     }
 
@@ -44,13 +46,21 @@ class ScriptedPlayer : public Object {
 
   private:
     // One step of input. The odds: a new hold (or none) every 40 steps, a
-    // click every 4, P every 20 and Q every 2000 steps on average.
+    // click every 4, P every 20, a pause every 1000 and Q every 2000 steps
+    // on average. P comes as a held key, which starts a game from the start
+    // screen but never pauses one: the games run as long as without pauses.
     void play() {
         if (chance(40)) changeHeldKey();
         if (held != Keyboard::UNDEFINED_KEY) key(held, KEY_HELD);
         if (chance(4)) click(chance(10) ? Mouse::RIGHT : Mouse::LEFT);
         if (chance(8)) mouse(MOVED, Mouse::UNDEFINED_MOUSE_BUTTON);
-        if (chance(20)) key(Keyboard::P, KEY_PRESSED);
+        if (chance(20)) key(Keyboard::P, KEY_HELD);
+        if (resume_in > 0 && --resume_in == 0) {
+            key(Keyboard::ESCAPE, KEY_PRESSED);
+        } else if (resume_in == 0 && chance(1000)) {
+            key(Keyboard::ESCAPE, KEY_PRESSED);
+            resume_in = PAUSE_STEPS;
+        }
         if (chance(2000)) key(Keyboard::Q, KEY_PRESSED);
     }
 
@@ -86,9 +96,14 @@ class ScriptedPlayer : public Object {
     // True once in `in` calls, on average.
     bool chance(unsigned in) { return generator() % in == 0; }
 
+    // Steps a pause lasts: Esc again then resumes the game.
+    static constexpr int PAUSE_STEPS = 30;
+
     int budget;
     int steps = 0;
     Keyboard::Key held = Keyboard::UNDEFINED_KEY;
+    // Steps until Esc ends the pause under way; 0 while there is none.
+    int resume_in = 0;
     std::minstd_rand generator;
 };
 

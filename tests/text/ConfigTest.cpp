@@ -50,6 +50,7 @@ class ConfigTest : public ::testing::Test {
         EXPECT_FALSE(config.getShowMouse());
         EXPECT_FALSE(config.getHeadless());
         EXPECT_EQ(config.getFontFile(), "zv-font.ttf");
+        EXPECT_EQ(config.getTileset(), "");
         EXPECT_EQ(config.getLogFile(), "zorvane.log");
         EXPECT_EQ(config.getRandomSeed(), 0);
         EXPECT_FALSE(config.getNetworking());
@@ -66,7 +67,7 @@ const char* const EVERY_SETTING = "window_horizontal_pixels:800,window_vertical_
                                   "window_style:fullscreen,window_background_color:yellow,"
                                   "frame_time:16,font_scale:1.5,window_title:Hi,show_mouse:true,"
                                   "headless:true,font_file:f.ttf,logfile:l.log,random_seed:-1,"
-                                  "networking:true,";
+                                  "networking:true,tileset:t.png,";
 
 TEST_F(ConfigTest, TextSetsEverySetting) {
     config.loadConfig(EVERY_SETTING);
@@ -82,6 +83,7 @@ TEST_F(ConfigTest, TextSetsEverySetting) {
     EXPECT_TRUE(config.getShowMouse());
     EXPECT_TRUE(config.getHeadless());
     EXPECT_EQ(config.getFontFile(), "f.ttf");
+    EXPECT_EQ(config.getTileset(), "t.png");
     EXPECT_EQ(config.getLogFile(), "l.log");
     EXPECT_EQ(config.getRandomSeed(), -1);
     EXPECT_TRUE(config.getNetworking());
@@ -625,6 +627,7 @@ TEST_F(ConfigTest, PrintConfigWritesTheSettingsAtLevel1) {
         "  Show mouse: true",
         "  Headless: false",
         "  Font file: zv-font.ttf",
+        "  Tileset: none",
         "  Log file: zorvane.log",
         "  Random seed: -1",
         "  Networking: false",

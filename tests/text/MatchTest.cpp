@@ -42,6 +42,16 @@ TEST(Match, ParsesKeyValueLists) {
         {std::string("k\0:v", 4), "k", ""}, // NUL is an ordinary byte
         {std::string("k\0:v", 4), std::string("k\0", 2), "v"},
         {"\xff\xfe:\x80,x:1", "x", "1"},
+        // UTF-8 keys and values come back byte for byte; a no-break space
+        // (U+00A0) is no white space.
+        {"title:Café─漢,", "title", "Café─漢"},
+        {"état:prêt", "état", "prêt"},
+        {"a:\xc2\xa0"
+         "b",
+         "a",
+         "\xc2\xa0"
+         "b"},
+        {"a:\xff\xfe\xed\xa0\x80", "a", "\xff\xfe\xed\xa0\x80"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("match(\"" + c.str + "\", \"" + c.find + "\")");

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "engine/resources/XpFile.h"
+#include "engine/resources/detail/XpFile.h"
 #include "tools/zorvane-sprite/XpSprite.h"
 
 namespace zv::test {
@@ -137,14 +137,13 @@ TEST(XpSprite, WhatASpriteCannotHoldIsSaid) {
     std::string error;
     const auto own = tool::spriteFromXp({picture({art})}, {}, notes, error);
     ASSERT_NE(own, nullptr) << error;
-    EXPECT_EQ(framesOf(*own), std::vector<std::string>{"x- y"});
+    EXPECT_EQ(framesOf(*own), std::vector<std::string>{"x─ y"});
     EXPECT_EQ(own->getColor(), CUSTOM);
     EXPECT_EQ(own->getCustomColor(), orange);
     EXPECT_EQ(own->getTransparency(), 0) << "no cell was transparent";
     EXPECT_EQ(notes, (std::vector<std::string>{
                          "1 cell in other colors than #ff6400 take it: a sprite has one color",
-                         "2 cells lose their background color: sprite cells have none",
-                         "1 cell with a glyph outside ASCII show the nearest ASCII character"}));
+                         "2 cells lose their background color: sprite cells have none"}));
 
     notes.clear();
     tool::XpOptions nearest;
@@ -164,14 +163,26 @@ TEST(XpSprite, FramesOfDifferentSizesAreRefused) {
                      "size");
 }
 
-TEST(XpSprite, CodePage437GlyphsBecomeTheirNearestAscii) {
+TEST(XpSprite, CodePage437GlyphsAreTheirOwnCharacters) {
     const struct {
         uint32_t glyph;
-        char ascii;
-    } cases[] = {{0, ' '},   {'@', '@'}, {130, 'e'}, {179, '|'}, {196, '-'}, {197, '+'},
-                 {205, '='}, {219, '#'}, {176, '.'}, {3, 'v'},   {255, ' '}, {1000, '?'}};
+        char32_t code;
+    } cases[] = {{0, U' '},   {'@', U'@'}, {130, U'é'},   {179, U'│'},   {196, U'─'},
+                 {197, U'┼'}, {205, U'═'}, {219, U'█'},   {176, U'░'},   {3, U'♥'},
+                 {127, U'⌂'}, {255, 0xA0}, {256, 0xFFFD}, {1000, 0xFFFD}};
     for (const auto& glyph : cases)
-        EXPECT_EQ(tool::asciiOf(glyph.glyph), glyph.ascii) << glyph.glyph;
+        EXPECT_EQ(tool::characterOf(glyph.glyph), glyph.code) << glyph.glyph;
+}
+
+TEST(XpSprite, AGlyphBeyondTheCodePageIsSaid) {
+    const Layer art{2, 1, {{'x'}, {300}}};
+    std::vector<std::string> notes;
+    std::string error;
+    const auto sprite = tool::spriteFromXp({picture({art})}, {}, notes, error);
+    ASSERT_NE(sprite, nullptr) << error;
+    EXPECT_EQ(framesOf(*sprite), std::vector<std::string>{"x\xef\xbf\xbd"});
+    EXPECT_EQ(notes,
+              std::vector<std::string>{"1 cell with a glyph beyond code page 437 show U+FFFD"});
 }
 
 TEST(XpFile, BrokenFilesAreRefusedWithWhereAndWhy) {

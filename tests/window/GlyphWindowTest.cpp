@@ -15,6 +15,7 @@
 #include "engine/display/DisplayManager.h"
 #include "engine/display/Shape.h"
 #include "engine/text/Config.h"
+#include "engine/text/utf8.h"
 #include "support/LogCapture.h"
 #include "support/Screenshot.h"
 
@@ -24,14 +25,25 @@ namespace {
 using test::Screenshot;
 using test::showFrame;
 
-// Lines of text drawn as one block: the game's own strings and every
-// printable character.
+// Lines of text drawn as one block: the game's own strings, every printable
+// ASCII character, accented letters, symbols, box drawing and blocks, and a
+// code point the font lacks (its box).
 const std::vector<std::string> TEXT_BLOCK = {
     "Points 100 <(o)> MW@#%&",
     "!\"#$%&'()*+,-./0123456789:;<=>?@AB",
     "CDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcde",
     "fghijklmnopqrstuvwxyz{|}~ _|_ [#]",
+    "ÀÉÎÕÜÇÑÅØ àéîõüçñåøÿ ÆæŒœßĳŁłŴ",
+    "─│┌┐└┘├┤┬┴┼═║╔╗╚╝╬╭╯┄ ▀▄█▌▐░▒▓▙",
+    "←↑→↓♠♥♦♣☺★•…€£¥©®°±×÷∞√≈ \U0010FFFD",
 };
+
+// A line's characters, one per cell: the lines hold no wide ones.
+std::vector<char32_t> codesOf(const std::string& line) {
+    std::vector<char32_t> codes;
+    forEachCodePoint(line, [&codes](char32_t code) { codes.push_back(code); });
+    return codes;
+}
 
 class GlyphWindowTest : public ::testing::Test {
   protected:
@@ -64,11 +76,11 @@ void drawBlock(Vector corner, int red_class, bool alone) {
     DisplayManager& display = DisplayManager::getInstance();
     for (int pass = 0; pass < (alone ? 1 : 2); pass++) {
         for (int row = 0; row < static_cast<int>(TEXT_BLOCK.size()); row++) {
-            const std::string& line = TEXT_BLOCK[row];
+            const std::vector<char32_t> line = codesOf(TEXT_BLOCK[row]);
             for (int column = 0; column < static_cast<int>(line.size()); column++) {
                 const bool red = cellClass(column, row) == red_class;
                 if (red != (pass == 0)) continue;
-                display.drawCh(corner + Vector(column, 2 * row), line[column], red ? RED : GREEN);
+                display.drawCh(corner + Vector(column, row), line[column], red ? RED : GREEN);
             }
         }
     }
@@ -87,7 +99,7 @@ std::vector<std::string> redDifferences(const Screenshot& a, const Screenshot& b
 TEST_F(GlyphWindowTest, Neighbours_NeverCutAGlyph) {
     // Two copies of the block: one on whole cells, one between cells on
     // both axes, as moving objects are drawn.
-    const Vector corners[] = {Vector(2, 1), Vector(40.5f, 12.3f)};
+    const Vector corners[] = {Vector(2, 1), Vector(42.5f, 8.3f)};
     for (int red_class = 0; red_class < 4; red_class++) {
         for (const Vector& corner : corners)
             drawBlock(corner, red_class, true);
@@ -216,8 +228,20 @@ TEST_F(GlyphWindowTest, Batched_MatchesDrawingEachCharacter) {
         display.drawString(Vector(36, 10), " W ", LEFT_JUSTIFIED, GREEN);
     });
 
+    // Every kind of glyph: the font's, squeezed ones, wide ones, pieces of
+    // box drawing and blocks, and the box of a glyph the font lacks.
+    const auto unicode = [&] {
+        for (int row = 0; row < static_cast<int>(TEXT_BLOCK.size()); row++)
+            display.drawString(Vector(3.5f, 2 + 3 * row), TEXT_BLOCK[row], LEFT_JUSTIFIED,
+                               static_cast<Color>(1 + row % 7));
+        display.drawString(Vector(40, 1.5f), "☕♈⚡ wide", LEFT_JUSTIFIED, YELLOW);
+    };
+    expectSamePicture("unicode", unicode);
+
     display.shake(3, 2, 5);
     expectSamePicture("shaking", field);
+    display.shake(3, 2, 5);
+    expectSamePicture("shaking-unicode", unicode);
 }
 
 } // namespace

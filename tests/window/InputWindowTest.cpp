@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameManager.h"
-#include "engine/core/Platform.h"
+#include "engine/core/detail/Platform.h"
 #include "engine/display/DisplayManager.h"
 #include "engine/display/InputManager.h"
 #include "engine/text/Config.h"

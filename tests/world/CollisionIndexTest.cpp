@@ -20,6 +20,7 @@
 #include "engine/core/EventOut.h"
 #include "engine/core/Random.h"
 #include "engine/world/WorldGeometry.h"
+#include "engine/world/detail/SceneGraph.h"
 
 namespace zv::test::world {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "engine/world/IndexedObjectList.h"
 #include "engine/world/ObjectList.h"
+#include "engine/world/detail/IndexedObjectList.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "engine/display/InputManager.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/world/Path.h"
+#include "engine/world/detail/SceneGraph.h"
 #include "support/TempFile.h"
 #include "world/WorldFixture.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameManager.h"
-#include "engine/world/SceneGraph.h"
+#include "engine/world/detail/SceneGraph.h"
 #include "world/WorldFixture.h"
 
 namespace zv::test::world {

@@ -4,6 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/animation/Animation.h"
+#include "engine/animation/Frame.h"
+#include "engine/animation/Sprite.h"
+#include "engine/core/GameManager.h"
 #include "world/WorldFixture.h"
 
 namespace zv::test::world {
@@ -266,6 +270,45 @@ TEST_F(WorldManagerTest, Draw_GoesUpByAltitudeAndSkipsWhatIsOutOfView) {
     }
     world.draw();
     EXPECT_EQ(Probe::journal, (Journal{"b draw", "a draw", "c draw", "edge draw"}));
+}
+
+// A paused game's world: nothing moves, collides or goes, and what the
+// pause holds shows the frame its animation stopped at.
+TEST_F(WorldManagerTest, WhilePaused_NothingMovesCollidesOrGoes_HeldAnimationsKeepTheirFrame) {
+    world.setView(Box(Vector(), 30, 30));
+    Sprite sprite(2);
+    sprite.addFrame(Frame(1, 1, "a"));
+    sprite.addFrame(Frame(1, 1, "b"));
+    sprite.setSlowdown(1);
+    Animation animation;
+    animation.setSprite(&sprite);
+    auto* p_held = new Object;
+    p_held->setAnimation(animation);
+    auto* p_running = new Object;
+    p_running->setAnimation(animation);
+    p_running->setPausable(false);
+    auto* p_mover = new Probe("mover", Vector(1, 1));
+    p_mover->setVelocity(Vector(1, 0));
+    new Probe("wall", Vector(2, 1));
+    auto* p_doomed = new Probe("doomed", Vector(20, 20));
+    world.markForDelete(p_doomed);
+
+    GameManager::getInstance().setPaused(true);
+    world.update();
+    world.draw();
+    EXPECT_EQ(Vector(1, 1), p_mover->getPosition());
+    EXPECT_EQ(0, Probe::count("mover zv-collision mover>wall"));
+    EXPECT_EQ(0, Probe::count("doomed deleted"));
+    EXPECT_EQ(1, Probe::count("mover draw"));
+    EXPECT_EQ(0, p_held->getAnimation().getIndex());
+    EXPECT_EQ(1, p_running->getAnimation().getIndex());
+
+    GameManager::getInstance().setPaused(false);
+    world.update();
+    world.draw();
+    EXPECT_EQ(1, Probe::count("doomed deleted"));
+    EXPECT_EQ(1, Probe::count("mover zv-collision mover>wall"));
+    EXPECT_EQ(1, p_held->getAnimation().getIndex());
 }
 
 // Boundary 100 x 50, view 20 x 10, slack half the view: the view moves only

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/resources/SpriteFile.h"
-#include "engine/resources/XpFile.h"
+#include "engine/resources/detail/SpriteFile.h"
+#include "engine/resources/detail/XpFile.h"
 #include "tools/zorvane-sprite/SpriteSource.h"
 
 namespace zv::tool {

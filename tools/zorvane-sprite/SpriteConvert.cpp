@@ -4,7 +4,7 @@
 #include <memory>
 #include <sstream>
 
-#include "engine/resources/SpriteFile.h"
+#include "engine/resources/detail/SpriteFile.h"
 #include "tools/zorvane-sprite/SpriteCheck.h"
 #include "tools/zorvane-sprite/SpriteSource.h"
 #include "tools/zorvane-sprite/SpriteWriter.h"

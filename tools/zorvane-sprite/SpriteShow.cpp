@@ -7,8 +7,9 @@
 #include "engine/display/DisplayManager.h"
 #include "engine/display/EventKeyboard.h"
 #include "engine/resources/ResourceManager.h"
-#include "engine/resources/SpriteFile.h"
+#include "engine/resources/detail/SpriteFile.h"
 #include "engine/text/Config.h"
+#include "engine/text/utf8.h"
 #include "engine/world/Object.h"
 #include "tools/zorvane-sprite/SpriteCheck.h"
 #include "tools/zorvane-sprite/SpriteSource.h"
@@ -73,7 +74,7 @@ class SpriteStage : public Object {
         // The frame drawn now: drawing moves the animation on.
         const int frame = getAnimation().getIndex();
         const int result = Object::draw();
-        describe(*sprite, frame);
+        drawStatus(*sprite, frame);
         return result;
     }
 
@@ -93,7 +94,7 @@ class SpriteStage : public Object {
     }
 
     // Three lines at the bottom: the file, what the sprite is, the keys.
-    void describe(const Sprite& sprite, int frame) const {
+    void drawStatus(const Sprite& sprite, int frame) const {
         const DisplayManager& display = DisplayManager::getInstance();
         const float bottom = static_cast<float>(display.getVertical() - 1);
         std::string file = files[static_cast<std::size_t>(current)];
@@ -105,7 +106,7 @@ class SpriteStage : public Object {
             "  " + std::to_string(sprite.getWidth()) + " x " + std::to_string(sprite.getHeight()) +
             "  slowdown " + std::to_string(sprite.getSlowdown()) + "  " + colorName(sprite);
         if (sprite.getTransparency() != 0)
-            facts += std::string("  transparent '") + sprite.getTransparency() + "'";
+            facts += "  transparent '" + toUtf8(sprite.getTransparency()) + "'";
         display.drawString(Vector(0, bottom - 2), file, LEFT_JUSTIFIED, WHITE);
         display.drawString(Vector(0, bottom - 1), facts, LEFT_JUSTIFIED, WHITE);
         display.drawString(Vector(0, bottom), "n: next   p: previous   q: quit", LEFT_JUSTIFIED,

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "engine/core/Platform.h"
-#include "engine/resources/XpFile.h"
+#include "engine/core/detail/Platform.h"
+#include "engine/resources/detail/XpFile.h"
 
 namespace zv::tool {
 

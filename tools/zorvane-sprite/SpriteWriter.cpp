@@ -8,10 +8,8 @@ namespace {
 
 // The rows of a frame, one a line.
 void writeRows(const Frame& frame, std::ostream& out) {
-    const std::string& cells = frame.getString();
-    const std::size_t width = static_cast<std::size_t>(frame.getWidth());
-    for (std::size_t row = 0; row + width <= cells.size(); row += width)
-        out << cells.substr(row, width) << '\n';
+    for (int row = 0; row < frame.getHeight(); row++)
+        out << frame.getRow(row) << '\n';
 }
 
 int squaredDistance(sf::Color a, sf::Color b) {
@@ -61,8 +59,9 @@ void writeSimpleSprite(const Sprite& sprite, std::ostream& out, std::vector<std:
                         ", the nearest");
     }
     if (sprite.getTransparency() != 0)
-        notes.push_back(std::string("the simple format has no transparency: every '") +
-                        sprite.getTransparency() + "' is drawn, covering what is behind it");
+        notes.push_back("the simple format has no transparency: every '" +
+                        toUtf8(sprite.getTransparency()) +
+                        "' is drawn, covering what is behind it");
     int slowdown = sprite.getSlowdown();
     if (slowdown < 0) {
         notes.push_back("the simple format has no slowdown below 0: " + std::to_string(slowdown) +
@@ -79,14 +78,11 @@ void writeSimpleSprite(const Sprite& sprite, std::ostream& out, std::vector<std:
 }
 
 bool writeSectionedSprite(const Sprite& sprite, std::ostream& out, std::string& error) {
-    const std::size_t width = static_cast<std::size_t>(sprite.getWidth());
     for (int i = 0; i < sprite.getFrameCount(); i++) {
         const Frame frame = sprite.getFrame(i);
-        const std::string& cells = frame.getString();
-        for (std::size_t row = 0; row + width <= cells.size(); row += width) {
-            if (cells.compare(row, width, "</BODY>") != 0) continue;
-            error = "row " + std::to_string(row / width + 1) + " of frame " +
-                    std::to_string(i + 1) +
+        for (int row = 0; row < frame.getHeight(); row++) {
+            if (frame.getRow(row) != "</BODY>") continue;
+            error = "row " + std::to_string(row + 1) + " of frame " + std::to_string(i + 1) +
                     " reads '</BODY>', which would end the body: the sectioned format cannot "
                     "hold it";
             return false;
@@ -97,7 +93,8 @@ bool writeSectionedSprite(const Sprite& sprite, std::ostream& out, std::string& 
         << "width " << sprite.getWidth() << '\n'
         << "height " << sprite.getHeight() << '\n'
         << "color " << sectionedColor(sprite) << '\n';
-    if (sprite.getTransparency() != 0) out << "transparency " << sprite.getTransparency() << '\n';
+    if (sprite.getTransparency() != 0)
+        out << "transparency " << toUtf8(sprite.getTransparency()) << '\n';
     out << "slowdown " << sprite.getSlowdown() << '\n' << "</HEADER>\n<BODY>\n";
     for (int i = 0; i < sprite.getFrameCount(); i++) {
         writeRows(sprite.getFrame(i), out);

@@ -3,21 +3,13 @@
 #include <map>
 #include <tuple>
 
+#include "engine/text/codePage437.h"
+#include "engine/text/utf8.h"
 #include "tools/zorvane-sprite/SpriteWriter.h"
 
 namespace zv::tool {
 
 namespace {
-
-// Code page 437 from 128 on, each glyph as the ASCII character it looks most
-// like.
-constexpr char UPPER_HALF[] = "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--24!<>"
-                              ".:#|++++++|+++++++++-++++++++=+++++++++++++#####"
-                              "aBGpSsutFTOd8fen=+><||/~o..vn2# ";
-static_assert(sizeof UPPER_HALF == 129, "one character for each glyph from 128 to 255");
-// And below 32, the pictures code page 437 draws for control codes.
-constexpr char CONTROL_PICTURES[] = " oov***.ooo++dd*><|!PS_|^v><L-^v";
-static_assert(sizeof CONTROL_PICTURES == 33, "one character for each glyph from 0 to 31");
 
 // A picture's layers, each drawn over the ones below where it is not
 // transparent; they share one size.
@@ -115,12 +107,10 @@ void say(std::vector<std::string>& notes, int count, const std::string& what) {
 
 } // namespace
 
-char asciiOf(uint32_t glyph) {
-    if (glyph < 32) return CONTROL_PICTURES[glyph];
-    if (glyph < 127) return static_cast<char>(glyph);
-    if (glyph == 127) return '^';
-    if (glyph < 256) return UPPER_HALF[glyph - 128];
-    return '?';
+char32_t characterOf(uint32_t glyph) {
+    if (glyph == 0) return ' ';
+    if (glyph >= CODE_PAGE_437_SIZE) return REPLACEMENT_CHARACTER;
+    return fromCodePage437(static_cast<int>(glyph));
 }
 
 std::unique_ptr<Sprite> spriteFromXp(const std::vector<XpPicture>& pictures,
@@ -160,8 +150,8 @@ std::unique_ptr<Sprite> spriteFromXp(const std::vector<XpPicture>& pictures,
             if (isBlank(cell)) losses.opaque_blanks++;
             if (shows(cell) && cell.foreground != rgb) losses.other_colors++;
             if (cell.background != sf::Color::Black) losses.backgrounds++;
-            if (cell.glyph > 126 || (cell.glyph > 0 && cell.glyph < 32)) losses.glyphs++;
-            cells += asciiOf(cell.glyph);
+            if (cell.glyph >= CODE_PAGE_437_SIZE) losses.glyphs++;
+            appendUtf8(cells, characterOf(cell.glyph));
         }
         sprite->addFrame(Frame(width, height, std::move(cells)));
     }
@@ -170,7 +160,7 @@ std::unique_ptr<Sprite> spriteFromXp(const std::vector<XpPicture>& pictures,
     say(notes, losses.other_colors,
         "in other colors than " + hexColor(rgb) + " take it: a sprite has one color");
     say(notes, losses.backgrounds, "lose their background color: sprite cells have none");
-    say(notes, losses.glyphs, "with a glyph outside ASCII show the nearest ASCII character");
+    say(notes, losses.glyphs, "with a glyph beyond code page 437 show U+FFFD");
     if (losses.transparent > 0)
         say(notes, losses.opaque_blanks,
             "blank but not transparent become transparent too: the transparent character is ' '");

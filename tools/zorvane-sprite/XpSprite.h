@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/animation/Sprite.h"
-#include "engine/resources/XpFile.h"
+#include "engine/resources/detail/XpFile.h"
 
 namespace zv::tool {
 
@@ -27,9 +27,10 @@ struct XpOptions {
 /// a second.
 constexpr int XP_SLOWDOWN = 4;
 
-/// The printable ASCII character nearest to a code page 437 glyph: letters
-/// without their accents, box lines as '-', '|' and '+', blocks as '#'.
-char asciiOf(uint32_t glyph);
+/// The character a glyph of a picture is: its code page 437 character as a
+/// code point ('─' for 196, '█' for 219), a blank for 0, U+FFFD for a
+/// number beyond the code page.
+char32_t characterOf(uint32_t glyph);
 
 /// The sprite, or null with the reason in error (frames of different sizes).
 std::unique_ptr<Sprite> spriteFromXp(const std::vector<XpPicture>& pictures,

@@ -4,17 +4,22 @@
 
 # record_play GAME FILE SECONDS WORK: records into FILE, playing for about
 # SECONDS seconds after the start. The configuration and log are WORK's
-# zv-config.txt and zorvane.log. Skips the splash with a key, starts with
-# P, sweeps right and left while clicking to fire, then gives up with Q
-# (if the ship still flies), and quits with Q from the game-over screen or
-# the start screen. Answers the game's exit code.
+# zv-config.txt and zorvane.log, the player's state folder WORK/state, with
+# a best score of 99999 that the replay never sees. Skips the splash with a
+# key, starts with P, sweeps right and left with D, the left arrow, the
+# right arrow and A, firing with clicks and with Space held, pauses with P
+# for a second after the first sweep, then gives up with Q (if the ship
+# still flies), ends the game-over screen with Q and quits with Q from the
+# start screen. Answers the game's exit code.
 record_play() {
   local game=$1 file=$2 seconds=$3 work=$4
-  ZORVANE_CONFIG="$work/zv-config.txt" ZORVANE_LOG="$work/zorvane.log" \
-    "$game" --no-sound --record "$file" 2>"$work/stderr.txt" &
+  mkdir -p "$work/state/zorvane"
+  echo 99999 >"$work/state/zorvane/starfall-best-score.txt"
+  XDG_STATE_HOME="$work/state" ZORVANE_CONFIG="$work/zv-config.txt" \
+    ZORVANE_LOG="$work/zorvane.log" "$game" --no-sound --record "$file" 2>"$work/stderr.txt" &
   local pid=$!
   local window
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zorvane$' | head -n 1)
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Starfall$' | head -n 1)
   if [ -z "$window" ]; then
     kill "$pid" 2>/dev/null || true
     wait "$pid" || true
@@ -27,17 +32,30 @@ record_play() {
   xdotool key space
   sleep 1
   xdotool key p
-  local until=$((SECONDS + seconds)) key=d
+  local until=$((SECONDS + seconds)) sweep=0 key
+  local -a keys=(d Left Right a)
   while [ "$SECONDS" -lt "$until" ] && kill -0 "$pid" 2>/dev/null; do
+    key=${keys[$((sweep % 4))]}
     xdotool keydown "$key"
-    for _ in 1 2 3 4 5 6; do
-      xdotool click 1
-      sleep 0.25
-    done
+    if [ $((sweep % 2)) -eq 0 ]; then
+      for _ in 1 2 3 4 5 6; do
+        xdotool click 1
+        sleep 0.25
+      done
+    else
+      xdotool keydown space
+      sleep 1.5
+      xdotool keyup space
+    fi
     xdotool keyup "$key"
-    if [ "$key" = d ]; then key=a; else key=d; fi
+    if [ "$sweep" -eq 0 ]; then
+      xdotool key p
+      sleep 1
+      xdotool key p
+    fi
+    sweep=$((sweep + 1))
   done
-  for _ in 1 2 3; do
+  for _ in 1 2 3 4; do
     kill -0 "$pid" 2>/dev/null || break
     xdotool key q
     sleep 1.5

@@ -1,7 +1,0 @@
-#include "engine/display/Screen.h"
-
-namespace zv {
-
-Screen::~Screen() = default;
-
-} // namespace zv

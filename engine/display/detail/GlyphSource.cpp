@@ -1,0 +1,7 @@
+#include "engine/display/detail/GlyphSource.h"
+
+namespace zv {
+
+GlyphSource::~GlyphSource() = default;
+
+} // namespace zv

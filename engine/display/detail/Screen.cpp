@@ -1,0 +1,7 @@
+#include "engine/display/detail/Screen.h"
+
+namespace zv {
+
+Screen::~Screen() = default;
+
+} // namespace zv
