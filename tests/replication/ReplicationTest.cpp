@@ -712,4 +712,34 @@ TEST_F(ClientTest, MirrorsTakeNoneOfTheHostObjectsEvents) {
     EXPECT_EQ("event_count:0,", p_mirror->serialize("EVENTS,"));
 }
 
+TEST_F(ClientTest, HostWhoseStreamDoesNotInflate_EndsTheGameWithTheReason) {
+    // The host: a plain socket on a port of its own.
+    int raw_port = 0;
+    const int listener = zv::test::listenOnLoopback(1, raw_port);
+    ReplicationClient* p_client = newClient(std::to_string(raw_port));
+    stepUntil([&] {
+        pollfd watch{listener, POLLIN, 0};
+        return poll(&watch, 1, 0) == 1;
+    });
+    const int host = accept(listener, nullptr, nullptr);
+    ::close(listener);
+    const auto send = [host](const std::string& bytes) {
+        ASSERT_EQ(static_cast<ssize_t>(bytes.size()),
+                  ::send(host, bytes.data(), bytes.size(), MSG_NOSIGNAL));
+    };
+    send(message("kind:welcome,client:1,\n"));
+    stepUntil([&] { return p_client->getState() == ReplicationClient::JOINED; });
+    ASSERT_EQ(ReplicationClient::JOINED, p_client->getState());
+    // A plain delta where the stream should go on: no deflate bytes.
+    send(message("kind:delta,step:1,\n+5 type:Rock,\n"));
+    stepUntil([&] { return p_client->getState() != ReplicationClient::JOINED; });
+
+    EXPECT_EQ(ReplicationClient::HOST_LEFT, p_client->getState());
+    EXPECT_EQ("the host sent what cannot be read", p_client->getReason());
+    EXPECT_EQ(0, p_client->getMirrorCount());
+    EXPECT_TRUE(logged("ReplicationClient: Warning! The host's stream cannot be read: the bytes "
+                       "do not inflate."));
+    ::close(host);
+}
+
 } // namespace
