@@ -11,6 +11,7 @@
 #include "game/Pause.h"
 #include "game/Points.h"
 #include "game/Scores.h"
+#include "game/StartKey.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ namespace {
 // starts the game, then what plays it.
 const char* const START_KEYS = "P  play          Q  quit";
 const char* const JOINED_START_KEYS = "The host starts the game          Q  quit";
+const char* const ANY_PLAYER_START_KEYS = "P  play (any player)          Q  quit";
 const char* const PLAY_KEYS =
     "A D or arrows  move    Space or left button  fire    P or Esc  pause";
 // The host pauses a game for more.
@@ -29,7 +31,7 @@ const float SCORE_ROWS_DOWN = 9;
 
 } // namespace
 
-GameStart::GameStart(const CoopOptions& coop) : mode(coop.mode) {
+GameStart::GameStart(const CoopOptions& coop) : mode(coop.mode), dedicated(coop.dedicated) {
     setType("GameStart");
     setSprite("gamestart");
     setLocation(zv::CENTER_CENTER);
@@ -70,8 +72,10 @@ int GameStart::draw() {
                                                              : PLAY_KEYS;
     const zv::Vector foot = zv::viewToWorld(getPosition()) + zv::Vector(0, KEY_ROWS_DOWN);
     const zv::DisplayManager& display = zv::DisplayManager::getInstance();
-    result += display.drawString(foot, joined ? JOINED_START_KEYS : START_KEYS,
-                                 zv::CENTER_JUSTIFIED, zv::YELLOW);
+    const char* const start_keys = !joined     ? START_KEYS
+                                   : dedicated ? ANY_PLAYER_START_KEYS
+                                               : JOINED_START_KEYS;
+    result += display.drawString(foot, start_keys, zv::CENTER_JUSTIFIED, zv::YELLOW);
     result +=
         display.drawString(foot + zv::Vector(0, 1), play_keys, zv::CENTER_JUSTIFIED, zv::YELLOW);
     return result;
@@ -87,14 +91,18 @@ void GameStart::gameEnded(int score) {
 }
 
 void GameStart::start() {
-    new Hero;
+    if (!dedicated) new Hero;
     Points* p_points = new Points;
     p_points->setLocation(zv::TOP_LEFT);
     p_points->setViewString("Points");
     p_points->setColor(zv::YELLOW);
     p_points->setValue(0);
-    for (const auto& [client, seat] : seats)
-        coopHost()->setControlledBy(new Hero(HeroRole::PARTNER, seat), client);
+    for (const auto& [client, seat] : seats) {
+        auto* p_partner = new Hero(HeroRole::PARTNER, seat);
+        coopHost()->setControlledBy(p_partner, client);
+        // With no ship of the host's, the first partner's leads.
+        if (dedicated && client == seats.begin()->first) p_partner->lead();
+    }
     if (coopHost()) shareEffect(GAME_STARTED);
     hide();
 }
@@ -168,6 +176,12 @@ void GameStart::host(const std::string& port) {
         seats[client] = freeSeat();
         showRoster();
         say("Player " + std::to_string(client) + " has joined: P starts the game for all");
+        if (dedicated) {
+            auto* p_key = new StartKey(this);
+            coopHost()->setReplicated(p_key, false);
+            coopHost()->setControlledBy(p_key, client);
+            shareEffect(ANY_PLAYER_STARTS);
+        }
         // Joined during a game: the partner watches it, and flies in the next.
         if (!isActive()) shareEffect(GAME_STARTED);
         if (zv::GameManager::getInstance().isPaused()) shareEffect(GAME_PAUSED);
@@ -186,6 +200,12 @@ void GameStart::host(const std::string& port) {
     });
 }
 
+void GameStart::sayJoined(int number) {
+    player = number;
+    say("Joined as player " + std::to_string(player) + ": " +
+        (dedicated ? "any player's P starts the game" : "the host starts the game"));
+}
+
 int GameStart::freeSeat() const {
     for (int seat = 1; seat <= MAX_PARTNERS; seat++) {
         bool taken = false;
@@ -197,7 +217,7 @@ int GameStart::freeSeat() const {
 }
 
 void GameStart::showRoster() {
-    roster->setViewString(rosterText(seats, watchers));
+    roster->setViewString(rosterText(!dedicated, seats, watchers));
 }
 
 void GameStart::join(const std::string& host, const std::string& port, bool watch) {
@@ -209,8 +229,7 @@ void GameStart::join(const std::string& host, const std::string& port, bool watc
             if (watch)
                 say("Watching: the host starts the game. Q quits");
             else
-                say("Joined as player " + std::to_string(p_client->getNumber()) +
-                    ": the host starts the game");
+                sayJoined(p_client->getNumber());
             break;
         case zv::ReplicationClient::REFUSED:
             say("The host refused: " + p_client->getReason() + ". Q quits");
@@ -233,6 +252,9 @@ void GameStart::join(const std::string& host, const std::string& port, bool watc
 void GameStart::hostEffect(const std::string& name, zv::Vector position) {
     if (name == GAME_STARTED) {
         hide();
+    } else if (name == ANY_PLAYER_STARTS) {
+        dedicated = true;
+        sayJoined(player);
     } else if (name == GAME_PAUSED || name == GAME_RESUMED) {
         if (Pause* p_pause = findPause()) p_pause->set(name == GAME_PAUSED);
     } else if (name == GAME_ENDED) {

@@ -34,15 +34,18 @@ class GameStart : public zv::ViewObject {
     void playMusic();
     // A game ended with this score: the screen shows again, with it.
     void gameEnded(int score);
+    // Starts a game: this side's P, or a partner's on a host with no ship.
+    void start();
 
   private:
-    void start();
     void host(const std::string& port);
     void join(const std::string& host, const std::string& port, bool watch);
     void hostEffect(const std::string& name, zv::Vector position);
     // The lowest seat no partner has; 0 when all are taken.
     int freeSeat() const;
     void showRoster();
+    // The line of a joined side, which is player number.
+    void sayJoined(int number);
     void hide();
     void show();
     void say(const std::string& text);
@@ -51,6 +54,10 @@ class GameStart : public zv::ViewObject {
     // Set when a game starts; cleared by the next press of Q.
     bool q_from_game = false;
     CoopOptions::Mode mode;
+    // A host with no ship of its own; on a joined side, that it has one.
+    bool dedicated = false;
+    // This joined side's number on the host.
+    int player = 0;
     Scores* p_scores = nullptr;
     // The partner line, while playing for two.
     zv::ViewObject* status = nullptr;

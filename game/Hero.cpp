@@ -62,7 +62,6 @@ Hero::Hero(HeroRole role, int seat) : role(role) {
         registerInterest(zv::MOUSE_EVENT);
     }
     registerInterest(zv::STEP_EVENT);
-    if (leader) registerInterest(WAVE_EVENT);
 
     powerup_label = new zv::ViewObject;
     powerup_label->setLocation(leader ? zv::CENTER_RIGHT : zv::CENTER_LEFT);
@@ -78,7 +77,26 @@ Hero::Hero(HeroRole role, int seat) : role(role) {
     music = zv::ResourceManager::getInstance().getMusic("game music");
     if (music) music->play(true);
 
+    lead();
+}
+
+void Hero::lead() {
+    leads = true;
+    registerInterest(WAVE_EVENT);
     newWave();
+}
+
+bool Hero::handOnTheWaves() const {
+    for (zv::Object* p_o : zv::WorldManager::getInstance().objectsOfType("Hero")) {
+        auto* p_next = dynamic_cast<Hero*>(p_o);
+        if (!p_next || p_next == this || p_next->leads) continue;
+        p_next->leads = true;
+        p_next->registerInterest(WAVE_EVENT);
+        p_next->wave_count = wave_count;
+        p_next->wave_countdown = wave_countdown;
+        return true;
+    }
+    return false;
 }
 
 Hero::~Hero() {
@@ -91,7 +109,10 @@ Hero::~Hero() {
         powerup_label->setActive(false);
     }
     if (music) music->stop();
-    if (world_running && role == HeroRole::LEADER) new GameOver;
+    if (!world_running) return;
+    // The host's own ship ends the game; a partner's that leads, only when
+    // no ship is left to go on with the waves.
+    if (role == HeroRole::LEADER || (leads && !handOnTheWaves())) new GameOver;
 }
 
 int Hero::eventHandler(const zv::Event* p_e) {

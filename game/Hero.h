@@ -38,6 +38,12 @@ class Hero : public zv::Object {
     explicit Hero(HeroRole role = HeroRole::LEADER, int seat = 1);
     ~Hero() override;
 
+    // Directs the waves from now on, launching the first at once: the first
+    // partner's ship on a host with no ship of its own. Such a partner's
+    // ship, when lost, hands the waves on to a ship still flying, and the
+    // last one's loss ends the game.
+    void lead();
+
     int eventHandler(const zv::Event* p_e) override;
 
     int getWaveCount() const { return wave_count; }
@@ -58,6 +64,9 @@ class Hero : public zv::Object {
     void newWave();
     void clearField() const;
     void endPowerUp();
+    // Another ship goes on with the waves where this one left them; false
+    // when none is left.
+    bool handOnTheWaves() const;
 
     int move_slowdown = 3;
     int move_countdown = 3;
@@ -70,4 +79,6 @@ class Hero : public zv::Object {
     int wave_count = 0;
     zv::Music* music = nullptr;
     HeroRole role;
+    // Whether this ship directs the waves: the leader, or a partner that leads.
+    bool leads = false;
 };

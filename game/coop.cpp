@@ -16,6 +16,7 @@ const char* const COOP_GAME = "Starfall";
 const char* const GAME_STARTED = "game started";
 const char* const GAME_PAUSED = "game paused";
 const char* const GAME_RESUMED = "game resumed";
+const char* const ANY_PLAYER_STARTS = "any player starts";
 const char* const GAME_ENDED = "game ended";
 const char* const ROSTER = "Roster";
 
@@ -80,10 +81,13 @@ std::string partnerSprite(int seat) {
     return "partner hero " + std::to_string(seat);
 }
 
-std::string rosterText(const std::map<int, int>& seats, int watchers) {
-    std::string text = "Ships: host cyan";
-    for (const auto& [client, seat] : seats)
-        text += ", player " + std::to_string(client) + " " + SEAT_COLOR_NAMES[seat - 1];
+std::string rosterText(bool host_ship, const std::map<int, int>& seats, int watchers) {
+    std::string text = host_ship ? "Ships: host cyan" : "Ships:";
+    for (const auto& [client, seat] : seats) {
+        if (text.back() != ':') text += ',';
+        text += " player " + std::to_string(client) + " " + SEAT_COLOR_NAMES[seat - 1];
+    }
+    if (text.back() == ':') text += " none yet";
     if (watchers > 0) text += ". " + std::to_string(watchers) + " watching";
     return text;
 }

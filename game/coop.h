@@ -27,6 +27,10 @@ struct CoopOptions {
     Mode mode = ALONE;
     std::string host;
     std::string port;
+    // A host with no ship of its own, and no window: the first partner's
+    // ship directs the waves, any partner's P starts a game, and it is over
+    // when every ship is lost.
+    bool dedicated = false;
 };
 
 // Partners a host takes besides its own player.
@@ -39,6 +43,8 @@ extern const char* const COOP_GAME;
 extern const char* const GAME_STARTED;
 extern const char* const GAME_PAUSED;
 extern const char* const GAME_RESUMED;
+// Said by a host with no ship of its own: any player's P starts its games.
+extern const char* const ANY_PLAYER_STARTS;
 extern const char* const GAME_ENDED;
 // The type of the line that says who is in, shown on every side.
 extern const char* const ROSTER;
@@ -59,10 +65,10 @@ zv::ReplicationClient* joinGame(const std::string& host, const std::string& port
 
 // The sprite label of a partner's seat (1 to MAX_PARTNERS), in its colour.
 std::string partnerSprite(int seat);
-// Who is in a hosted game, for every side's screen: the partners by client
-// number and seat, and how many watch. "Ships: host cyan, player 2 white.
-// 1 watching"
-std::string rosterText(const std::map<int, int>& seats, int watchers);
+// Who is in a hosted game, for every side's screen: the host's ship unless
+// it has none, the partners by client number and seat, and how many watch.
+// "Ships: host cyan, player 2 white. 1 watching"
+std::string rosterText(bool host_ship, const std::map<int, int>& seats, int watchers);
 
 // A burst of sparks here, and at the partner's.
 void sparks(zv::Vector position, int scale, zv::Color color);

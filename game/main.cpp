@@ -19,11 +19,13 @@ namespace {
 
 constexpr const char* USAGE =
     "Usage: zorvane-game [--no-sound] [--terminal]\n"
-    "                    [--host PORT | --join HOST:PORT | --watch HOST:PORT]\n"
+    "                    [--host PORT [--dedicated] | --join HOST:PORT | --watch HOST:PORT]\n"
     "                    [--record FILE | --replay FILE [--headless]]\n"
     "  --no-sound        play without sound (the setting sound:off)\n"
     "  --terminal        play in this terminal (the setting display:terminal)\n"
     "  --host PORT       play with up to three partners who join on PORT\n"
+    "  --dedicated       with --host: host with no ship and no window; a\n"
+    "                    partner's P starts, the last ship lost ends a game\n"
     "  --join HOST:PORT  join the game hosted on HOST and PORT\n"
     "  --watch HOST:PORT watch the game hosted on HOST and PORT\n"
     "  --record FILE     record this game into FILE\n"
@@ -79,6 +81,9 @@ int readOptions(int argc, char* argv[], Options& options) {
             file = argv[++i];
         } else if (std::strcmp(argv[i], "--headless") == 0) {
             options.headless = true;
+        } else if (std::strcmp(argv[i], "--dedicated") == 0) {
+            options.coop.dedicated = true;
+            options.settings += "headless:true,";
         } else if (std::strcmp(argv[i], "--host") == 0 || std::strcmp(argv[i], "--join") == 0 ||
                    std::strcmp(argv[i], "--watch") == 0) {
             const auto mode = argv[i][2] == 'h'   ? CoopOptions::HOST
@@ -103,6 +108,8 @@ int readOptions(int argc, char* argv[], Options& options) {
     }
     if (!options.record.empty() && !options.replay.empty())
         return usageError("cannot record while replaying", "--record");
+    if (options.coop.dedicated && options.coop.mode != CoopOptions::HOST)
+        return usageError("only a host runs without a ship:", "--dedicated");
     if (options.headless && options.replay.empty())
         return usageError("only a replay runs without a window:", "--headless");
     return GO_ON;
@@ -112,7 +119,8 @@ int readOptions(int argc, char* argv[], Options& options) {
 // must be given again: "--host PORT", "--join HOST:PORT", "--watch
 // HOST:PORT", or nothing.
 std::string sessionOptions(const CoopOptions& coop) {
-    if (coop.mode == CoopOptions::HOST) return "--host " + coop.port;
+    if (coop.mode == CoopOptions::HOST)
+        return "--host " + coop.port + (coop.dedicated ? " --dedicated" : "");
     if (coop.mode == CoopOptions::JOIN) return "--join " + coop.host + ":" + coop.port;
     if (coop.mode == CoopOptions::WATCH) return "--watch " + coop.host + ":" + coop.port;
     return "";

@@ -13,6 +13,7 @@
 #include "engine/replication/ReplicationHost.h"
 #include "engine/world/WorldManager.h"
 #include "game/GameStart.h"
+#include "game/Hero.h"
 #include "game/Pause.h"
 #include "game/loadResources.h"
 #include "replication/ReplicationFixture.h"
@@ -257,8 +258,10 @@ class FourPlayersTest : public CoopTest {
     // A joined or watching side in a process of its own, started once the
     // host says go: it notes what it shows at each host step it applied
     // until the host leaves, in its report.
+    // With starts, it presses P while its start screen shows, as the
+    // partners of a host with no ship of its own start the game.
     void forkSide(bool watch, const zv::test::TempFile& side_report,
-                  const zv::test::TempFile& side_log) {
+                  const zv::test::TempFile& side_log, bool starts = false) {
         const pid_t pid = ::fork();
         if (pid != 0) {
             sides.push_back(pid);
@@ -271,9 +274,12 @@ class FourPlayersTest : public CoopTest {
         auto* p_client = static_cast<ReplicationClient*>(all("ReplicationClient").front());
         std::string out;
         int last = -1;
-        new Stepper([&](int) {
-            if (p_client->getState() == ReplicationClient::JOINED && !startScreenShows())
+        new Stepper([&](int step) {
+            const bool joined = p_client->getState() == ReplicationClient::JOINED;
+            if (joined && !startScreenShows())
                 zv::test::sendKey(p_client->getNumber() % 2 ? Keyboard::D : Keyboard::A, KEY_HELD);
+            if (starts && joined && startScreenShows() && step % 10 == 0)
+                zv::test::sendKey(Keyboard::P, KEY_PRESSED);
             const int host_step = p_client->getHostStep();
             if (host_step != last && !startScreenShows())
                 out += "#" + std::to_string(host_step) + "\n" + snapshotText();
@@ -423,6 +429,63 @@ TEST_F(CoopTest, HostsPause_HoldsTheJoinedSideToo_WhichSaysSo) {
     EXPECT_TRUE(saw_pause) << "the joined side did not pause with the host";
     EXPECT_TRUE(saw_resume) << "the joined side did not go on with the host";
     EXPECT_EQ(0, child_code) << "the partner's ship moved while the host paused";
+}
+
+TEST_F(FourPlayersTest, DedicatedHost_APartnersPStarts_TheLastShipLostEndsTheGame) {
+    std::vector<std::unique_ptr<zv::test::TempFile>> files;
+    for (int i = 0; i < 2; i++) {
+        files.push_back(std::make_unique<zv::test::TempFile>("", ".txt"));
+        files.push_back(std::make_unique<zv::test::TempFile>("", ".log"));
+        forkSide(false, *files[files.size() - 2], *files.back(), i == 0);
+    }
+    startEngine(log.path(), config);
+    loadResources();
+    CoopOptions coop;
+    coop.mode = CoopOptions::HOST;
+    coop.port = port;
+    coop.dedicated = true;
+    new GameStart(coop);
+    auto* p_host = static_cast<ReplicationHost*>(coopHost());
+    ASSERT_EQ(2, write(sides_go[1], "gg", 2));
+    std::vector<std::string> ships;
+    int lost_first = -1;
+    int waves_after = 0;
+    bool over_with_a_ship_left = false;
+    int over_at = -1;
+    new Stepper([&](int step) {
+        for (Object* p_bullet : all("EnemyBullet"))
+            WorldManager::getInstance().markForDelete(p_bullet);
+        const std::vector<Object*> heroes = all("Hero");
+        if (ships.empty() && heroes.size() == 2) {
+            for (Object* p_hero : heroes)
+                ships.push_back(p_hero->getAnimation().getName());
+            lost_first = step + 30;
+        }
+        if (step == lost_first) WorldManager::getInstance().markForDelete(heroes.front());
+        if (lost_first > 0 && step == lost_first + 60 && heroes.size() == 1) {
+            over_with_a_ship_left = !all("GameOver").empty();
+            waves_after = static_cast<Hero*>(heroes.front())->getWaveCount();
+            WorldManager::getInstance().markForDelete(heroes.front());
+        }
+        if (over_at < 0 && !all("GameOver").empty()) over_at = step;
+        return over_at > 0 || step > 3000;
+    });
+    GameManager::getInstance().run();
+    const std::string roster = static_cast<ViewObject*>(all(ROSTER).front())->getViewString();
+    const std::size_t partners = p_host->getClients().size();
+    GameManager::getInstance().shutDown();
+
+    EXPECT_EQ(2u, partners);
+    std::sort(ships.begin(), ships.end());
+    EXPECT_EQ((std::vector<std::string>{"partner hero 1", "partner hero 2"}), ships)
+        << "the host has a ship of its own, or a partner has none";
+    EXPECT_FALSE(over_with_a_ship_left) << "the first ship's loss ended the game";
+    EXPECT_GE(waves_after, 1) << "the waves did not go on with the other ship";
+    EXPECT_GT(over_at, lost_first + 60) << "the last ship's loss did not end the game";
+    EXPECT_EQ(0u, roster.find("Ships: player ")) << roster;
+    for (pid_t pid : sides)
+        waitpid(pid, nullptr, 0);
+    sides.clear();
 }
 
 } // namespace

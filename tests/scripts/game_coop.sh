@@ -57,7 +57,7 @@ expect_clean_end() {
 }
 
 for bad in "--host" "--join" "--join 9876" "--host nine" "--host 1 --join a:2" "--watch" \
-  "--watch 9876" "--join a:2 --watch a:2"; do
+  "--watch 9876" "--join a:2 --watch a:2" "--dedicated" "--join a:2 --dedicated"; do
   status=0
   # shellcheck disable=SC2086
   "$GAME" $bad >/dev/null 2>&1 || status=$?
