@@ -12,6 +12,7 @@
 #include "engine/core/Box.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Event.h"
+#include "engine/core/EventAfterUpdate.h"
 #include "engine/core/EventCollision.h"
 #include "engine/core/EventOut.h"
 #include "engine/core/EventStep.h"

@@ -1,5 +1,9 @@
 // Message bodies as a host would send them, taken by a joined client on a
-// world set up once, one step of the client for each. Its effect handler
+// world set up once, one step of the client for each. The first byte says
+// how the rest comes: as a plain body; as bytes of the host's deflate
+// stream, which may be no such stream at all (what inflates is taken, a
+// broken stream is replaced); or deflated here and inflated again, which
+// must give the body back byte for byte. Its effect handler
 // makes sparks, as a game does. Never a crash; every mirror stays still and
 // never collides, the client keeps exactly the mirrors it counts and never
 // more than MAX_MIRRORS, a step hands on no more effects than the client
@@ -8,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/animation/ViewObject.h"
@@ -16,12 +22,44 @@
 #include "engine/effects/Particle.h"
 #include "engine/effects/addParticles.h"
 #include "engine/replication/ReplicationClient.h"
+#include "engine/replication/detail/Deflater.h"
+#include "engine/replication/detail/Inflater.h"
 #include "engine/world/WorldManager.h"
 
 namespace {
 
 zv::ReplicationClient* p_client = nullptr;
 int effects = 0;
+// The host's stream as bytes from anywhere, and one whose bytes are right.
+std::unique_ptr<zv::detail::Inflater> hostile;
+zv::detail::Deflater deflater;
+zv::detail::Inflater inflater;
+// As the client bounds what a message inflates to, by default.
+constexpr std::size_t MOST_INFLATED = 65536;
+
+// The body the input carries, or false when it carries none.
+bool bodyOf(std::string_view input, std::string& body) {
+    if (input.empty()) return false;
+    const char how = input[0];
+    input.remove_prefix(1);
+    std::string error;
+    switch (how % 3) {
+    case 0:
+        body.assign(input);
+        return true;
+    case 1:
+        if (hostile->inflate(input, body, MOST_INFLATED, error)) return true;
+        if (body.size() > MOST_INFLATED) std::abort();
+        hostile = std::make_unique<zv::detail::Inflater>();
+        return false;
+    default: {
+        std::string bytes;
+        deflater.deflate(input, bytes);
+        if (!inflater.inflate(bytes, body, input.size() + 1, error) || body != input) std::abort();
+        return true;
+    }
+    }
+}
 
 // Mirrors in the world: neither the client, nor deleted already, nor the
 // sparks of effects.
@@ -59,6 +97,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         zv::addParticles(zv::SPARK_BURST, position, 1, zv::YELLOW);
     });
     welcome();
+    hostile = std::make_unique<zv::detail::Inflater>();
     return 0;
 }
 
@@ -68,7 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const zv::EventStep step;
     p_client->eventHandler(&step);
     effects = 0;
-    p_client->applyMessage(std::string_view(reinterpret_cast<const char*>(data), size));
+    std::string body;
+    if (bodyOf(std::string_view(reinterpret_cast<const char*>(data), size), body))
+        p_client->applyMessage(body);
     if (effects > zv::EFFECT_BURST) std::abort();
     endSparks();
     // The deletions a message asks for happen in the world's next update.

@@ -37,8 +37,9 @@ const char* const POWERUP_NAMES[POWERUP_KINDS] = {"Wide Shots!!", "Rapid Shots!!
 // With rapid shots a shot is allowed this many steps before the countdown ends.
 const int RAPID_FIRE_HEAD_START = 10;
 
-// The partner starts this far right of the leader.
-const float PARTNER_OFFSET = 10;
+// Where each partner's seat starts, in cells right of the leader: the
+// first two on either side of it, the third further right.
+const float PARTNER_OFFSETS[MAX_PARTNERS] = {10, -10, 20};
 
 bool isBossWave(int wave) {
     return wave % BOSS_WAVE_EVERY == 0;
@@ -46,10 +47,10 @@ bool isBossWave(int wave) {
 
 } // namespace
 
-Hero::Hero(HeroRole role) : role(role) {
+Hero::Hero(HeroRole role, int seat) : role(role) {
     setType("Hero");
     const bool leader = role == HeroRole::LEADER;
-    if (setSprite(leader ? "hero" : "partner hero") != 0)
+    if (setSprite(leader ? "hero" : partnerSprite(seat)) != 0)
         std::printf("Hero Sprite load failed! \n");
     setAltitude(2);
     // Soft, the partner's ship passes through the leader's instead of
@@ -61,7 +62,6 @@ Hero::Hero(HeroRole role) : role(role) {
         registerInterest(zv::MOUSE_EVENT);
     }
     registerInterest(zv::STEP_EVENT);
-    if (leader) registerInterest(WAVE_EVENT);
 
     powerup_label = new zv::ViewObject;
     powerup_label->setLocation(leader ? zv::CENTER_RIGHT : zv::CENTER_LEFT);
@@ -69,15 +69,34 @@ Hero::Hero(HeroRole role) : role(role) {
     powerup_label->setBorder(false);
     if (!leader) {
         const zv::DisplayManager& display = zv::DisplayManager::getInstance();
-        setPosition(
-            zv::Vector(display.getHorizontal() * 0.5f + PARTNER_OFFSET, display.getVertical() - 2));
+        const float offset = PARTNER_OFFSETS[std::clamp(seat, 1, MAX_PARTNERS) - 1];
+        setPosition(zv::Vector(display.getHorizontal() * 0.5f + offset, display.getVertical() - 2));
         return;
     }
 
     music = zv::ResourceManager::getInstance().getMusic("game music");
     if (music) music->play(true);
 
+    lead();
+}
+
+void Hero::lead() {
+    leads = true;
+    registerInterest(WAVE_EVENT);
     newWave();
+}
+
+bool Hero::handOnTheWaves() const {
+    for (zv::Object* p_o : zv::WorldManager::getInstance().objectsOfType("Hero")) {
+        auto* p_next = dynamic_cast<Hero*>(p_o);
+        if (!p_next || p_next == this || p_next->leads) continue;
+        p_next->leads = true;
+        p_next->registerInterest(WAVE_EVENT);
+        p_next->wave_count = wave_count;
+        p_next->wave_countdown = wave_countdown;
+        return true;
+    }
+    return false;
 }
 
 Hero::~Hero() {
@@ -90,7 +109,10 @@ Hero::~Hero() {
         powerup_label->setActive(false);
     }
     if (music) music->stop();
-    if (world_running && role == HeroRole::LEADER) new GameOver;
+    if (!world_running) return;
+    // The host's own ship ends the game; a partner's that leads, only when
+    // no ship is left to go on with the waves.
+    if (role == HeroRole::LEADER || (leads && !handOnTheWaves())) new GameOver;
 }
 
 int Hero::eventHandler(const zv::Event* p_e) {

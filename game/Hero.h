@@ -6,10 +6,10 @@
 // launches each formation or boss. Its destruction ends the game with the
 // game-over screen. Timing in steps.
 //
-// In a game for two the partner's ship is a Hero too: it flies, fires and
-// takes power-ups, driven by the input its player's program sends, but it
-// leaves the waves to the leader, and its loss ends nothing. The two ships
-// pass through each other.
+// In a game for more the partners' ships are Heroes too: each flies, fires
+// and takes power-ups, driven by the input its player's program sends, but
+// leaves the waves to the leader, and its loss ends nothing. The ships pass
+// through each other.
 
 #include "engine/animation/ViewObject.h"
 #include "engine/core/EventCollision.h"
@@ -33,9 +33,16 @@ enum class HeroRole {
 
 class Hero : public zv::Object {
   public:
-    // A leader plays the game music and launches the first wave at once.
-    explicit Hero(HeroRole role = HeroRole::LEADER);
+    // A leader plays the game music and launches the first wave at once. A
+    // partner's seat (1 to MAX_PARTNERS) gives its colour and where it starts.
+    explicit Hero(HeroRole role = HeroRole::LEADER, int seat = 1);
     ~Hero() override;
+
+    // Directs the waves from now on, launching the first at once: the first
+    // partner's ship on a host with no ship of its own. Such a partner's
+    // ship, when lost, hands the waves on to a ship still flying, and the
+    // last one's loss ends the game.
+    void lead();
 
     int eventHandler(const zv::Event* p_e) override;
 
@@ -57,6 +64,9 @@ class Hero : public zv::Object {
     void newWave();
     void clearField() const;
     void endPowerUp();
+    // Another ship goes on with the waves where this one left them; false
+    // when none is left.
+    bool handOnTheWaves() const;
 
     int move_slowdown = 3;
     int move_countdown = 3;
@@ -69,4 +79,6 @@ class Hero : public zv::Object {
     int wave_count = 0;
     zv::Music* music = nullptr;
     HeroRole role;
+    // Whether this ship directs the waves: the leader, or a partner that leads.
+    bool leads = false;
 };

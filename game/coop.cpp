@@ -16,7 +16,9 @@ const char* const COOP_GAME = "Starfall";
 const char* const GAME_STARTED = "game started";
 const char* const GAME_PAUSED = "game paused";
 const char* const GAME_RESUMED = "game resumed";
+const char* const ANY_PLAYER_STARTS = "any player starts";
 const char* const GAME_ENDED = "game ended";
+const char* const ROSTER = "Roster";
 
 namespace {
 
@@ -26,26 +28,31 @@ const std::string FINAL_SCORE = "final score/";
 // The biggest burst the game makes: a ship's or the boss's end.
 constexpr int MAX_SPARKS_SCALE = 3;
 
+// The partners' colours by seat; the host's ship is cyan.
+constexpr zv::Color SEAT_COLORS[MAX_PARTNERS] = {zv::WHITE, zv::GREEN, zv::MAGENTA};
+const char* const SEAT_COLOR_NAMES[MAX_PARTNERS] = {"white", "green", "magenta"};
+
 // Forgets itself when the world deletes it at shut-down, so that no
 // destructor running later shares an effect through it.
 class SessionHost : public zv::ReplicationHost {
   public:
-    SessionHost() : zv::ReplicationHost(COOP_GAME, 1) {}
+    SessionHost() : zv::ReplicationHost(COOP_GAME, MAX_PARTNERS) {}
     ~SessionHost() override { setCoopHost(nullptr); }
 };
 
-// The partner's ship: the hero's picture in another colour, on both sides.
-// Loaded once a program: a game for two starts once.
-void loadPartnerSprite() {
+// The partners' ships: the hero's picture in their seats' colours, on
+// every side. Loaded once a program: a game for more starts once.
+void loadPartnerSprites() {
     zv::ResourceManager& resources = zv::ResourceManager::getInstance();
-    if (resources.loadSprite("sprites/hero-spr.txt", "partner hero") == 0)
-        resources.getSprite("partner hero")->setColor(zv::WHITE);
+    for (int seat = 1; seat <= MAX_PARTNERS; seat++)
+        if (resources.loadSprite("sprites/hero-spr.txt", partnerSprite(seat)) == 0)
+            resources.getSprite(partnerSprite(seat))->setColor(SEAT_COLORS[seat - 1]);
 }
 
 } // namespace
 
 zv::ReplicationHost* hostGame(const std::string& port) {
-    loadPartnerSprite();
+    loadPartnerSprites();
     auto* p_host = new SessionHost;
     setCoopHost(p_host);
     if (p_host->listen(port) != 0) {
@@ -56,13 +63,33 @@ zv::ReplicationHost* hostGame(const std::string& port) {
     return p_host;
 }
 
-zv::ReplicationClient* joinGame(const std::string& host, const std::string& port) {
-    loadPartnerSprite();
+zv::ReplicationClient* joinGame(const std::string& host, const std::string& port, bool watch) {
+    loadPartnerSprites();
     auto* p_client = new zv::ReplicationClient(COOP_GAME);
-    // Score, power-up labels: text drawn by the view. The rest are pictures.
+    // Score, power-up labels, who is in: text drawn by the view. The rest
+    // are pictures.
     p_client->registerType("ViewObject", [] { return new zv::ViewObject; });
-    p_client->join(host, port);
+    p_client->registerType(ROSTER, [] { return new zv::ViewObject; });
+    if (watch)
+        p_client->watch(host, port);
+    else
+        p_client->join(host, port);
     return p_client;
+}
+
+std::string partnerSprite(int seat) {
+    return "partner hero " + std::to_string(seat);
+}
+
+std::string rosterText(bool host_ship, const std::map<int, int>& seats, int watchers) {
+    std::string text = host_ship ? "Ships: host cyan" : "Ships:";
+    for (const auto& [client, seat] : seats) {
+        if (text.back() != ':') text += ',';
+        text += " player " + std::to_string(client) + " " + SEAT_COLOR_NAMES[seat - 1];
+    }
+    if (text.back() == ':') text += " none yet";
+    if (watchers > 0) text += ". " + std::to_string(watchers) + " watching";
+    return text;
 }
 
 void sparks(zv::Vector position, int scale, zv::Color color) {

@@ -1,11 +1,14 @@
 #pragma once
-// Starfall for two over the network: one program hosts (--host PORT) and
-// runs the game, the other joins (--join HOST:PORT) and shows a mirror of
-// it, sending its player's keys and mouse to the host. The host's own ship
-// leads: it directs the waves, and its loss ends the game for both. The
-// partner's ship, in another colour, is driven by the joined player's input.
-// Sounds and sparks happen on the host and are played on both sides.
+// Starfall for up to four over the network: one program hosts (--host
+// PORT) and runs the game, up to MAX_PARTNERS others join (--join
+// HOST:PORT) and show a mirror of it, sending their players' keys and mouse
+// to the host, and others watch (--watch HOST:PORT), a mirror without a
+// ship. The host's own ship leads: it directs the waves, and its loss ends
+// the game for all. Each partner's ship, in a colour of its seat's, is
+// driven by its player's input. Sounds and sparks happen on the host and
+// are played on every side.
 
+#include <map>
 #include <string>
 
 #include "engine/core/Vector.h"
@@ -20,11 +23,18 @@ class ReplicationHost;
 
 // How this program plays, from its command line.
 struct CoopOptions {
-    enum Mode { ALONE, HOST, JOIN };
+    enum Mode { ALONE, HOST, JOIN, WATCH };
     Mode mode = ALONE;
     std::string host;
     std::string port;
+    // A host with no ship of its own, and no window: the first partner's
+    // ship directs the waves, any partner's P starts a game, and it is over
+    // when every ship is lost.
+    bool dedicated = false;
 };
+
+// Partners a host takes besides its own player.
+constexpr int MAX_PARTNERS = 3;
 
 // The name both sides greet with.
 extern const char* const COOP_GAME;
@@ -33,7 +43,11 @@ extern const char* const COOP_GAME;
 extern const char* const GAME_STARTED;
 extern const char* const GAME_PAUSED;
 extern const char* const GAME_RESUMED;
+// Said by a host with no ship of its own: any player's P starts its games.
+extern const char* const ANY_PLAYER_STARTS;
 extern const char* const GAME_ENDED;
+// The type of the line that says who is in, shown on every side.
+extern const char* const ROSTER;
 
 // The effect that tells the partner a game's final score ("final score/230"),
 // shared just before GAME_ENDED.
@@ -44,8 +58,17 @@ int readFinalScoreEffect(const std::string& name);
 // Listens on port for a partner: the host, which the world owns, or null
 // when the port cannot be had.
 zv::ReplicationHost* hostGame(const std::string& port);
-// Starts joining the host; the client's mirrors are made of this game's kinds.
-zv::ReplicationClient* joinGame(const std::string& host, const std::string& port);
+// Starts joining the host, or watching its game; the client's mirrors are
+// made of this game's kinds.
+zv::ReplicationClient* joinGame(const std::string& host, const std::string& port,
+                                bool watch = false);
+
+// The sprite label of a partner's seat (1 to MAX_PARTNERS), in its colour.
+std::string partnerSprite(int seat);
+// Who is in a hosted game, for every side's screen: the host's ship unless
+// it has none, the partners by client number and seat, and how many watch.
+// "Ships: host cyan, player 2 white. 1 watching"
+std::string rosterText(bool host_ship, const std::map<int, int>& seats, int watchers);
 
 // A burst of sparks here, and at the partner's.
 void sparks(zv::Vector position, int scale, zv::Color color);

@@ -19,15 +19,18 @@ namespace {
 
 constexpr const char* USAGE =
     "Usage: zorvane-game [--no-sound] [--terminal | --web [ADDRESS:]PORT]\n"
-    "                    [--host PORT | --join HOST:PORT]\n"
+    "                    [--host PORT [--dedicated] | --join HOST:PORT | --watch HOST:PORT]\n"
     "                    [--record FILE | --replay FILE [--headless]]\n"
     "  --no-sound        play without sound (the setting sound:off)\n"
     "  --terminal        play in this terminal (the setting display:terminal)\n"
     "  --web [ADDRESS:]PORT  play in a web browser: the game serves its page on\n"
     "                    PORT of ADDRESS (127.0.0.1 unless given; 0.0.0.0 for\n"
     "                    every address); further pages watch\n"
-    "  --host PORT       play with a partner who joins on PORT\n"
-    "  --join HOST:PORT  join the partner who hosts on HOST and PORT\n"
+    "  --host PORT       play with up to three partners who join on PORT\n"
+    "  --dedicated       with --host: host with no ship and no window; a\n"
+    "                    partner's P starts, the last ship lost ends a game\n"
+    "  --join HOST:PORT  join the game hosted on HOST and PORT\n"
+    "  --watch HOST:PORT watch the game hosted on HOST and PORT\n"
     "  --record FILE     record this game into FILE\n"
     "  --replay FILE     replay the recording FILE; exit code 1 where it differs\n"
     "  --headless        with --replay: no window, as fast as it goes\n";
@@ -55,7 +58,7 @@ int usageError(const char* what, const char* option) {
 bool readCoop(CoopOptions::Mode mode, const char* value, CoopOptions& coop) {
     if (!value || coop.mode != CoopOptions::ALONE) return false;
     std::string port = value;
-    if (mode == CoopOptions::JOIN) {
+    if (mode != CoopOptions::HOST) {
         const std::size_t colon = port.rfind(':');
         if (colon == std::string::npos || colon == 0) return false;
         coop.host = port.substr(0, colon);
@@ -105,8 +108,14 @@ int readOptions(int argc, char* argv[], Options& options) {
             file = argv[++i];
         } else if (std::strcmp(argv[i], "--headless") == 0) {
             options.headless = true;
-        } else if (std::strcmp(argv[i], "--host") == 0 || std::strcmp(argv[i], "--join") == 0) {
-            const auto mode = argv[i][2] == 'h' ? CoopOptions::HOST : CoopOptions::JOIN;
+        } else if (std::strcmp(argv[i], "--dedicated") == 0) {
+            options.coop.dedicated = true;
+            options.settings += "headless:true,";
+        } else if (std::strcmp(argv[i], "--host") == 0 || std::strcmp(argv[i], "--join") == 0 ||
+                   std::strcmp(argv[i], "--watch") == 0) {
+            const auto mode = argv[i][2] == 'h'   ? CoopOptions::HOST
+                              : argv[i][2] == 'j' ? CoopOptions::JOIN
+                                                  : CoopOptions::WATCH;
             if (!readCoop(mode, i + 1 < argc ? argv[i + 1] : nullptr, options.coop)) {
                 std::fprintf(stderr, "zorvane-game: %s needs %s\n%s", argv[i],
                              mode == CoopOptions::HOST ? "a port" : "HOST:PORT", USAGE);
@@ -115,7 +124,7 @@ int readOptions(int argc, char* argv[], Options& options) {
             options.settings += "networking:true,";
             // The host speaks every step: on the joined side, five silent
             // seconds mean it is gone, though a pulled cable closes nothing.
-            if (mode == CoopOptions::JOIN) options.settings += "idle_timeout:5000,";
+            if (mode != CoopOptions::HOST) options.settings += "idle_timeout:5000,";
             i++;
         } else if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(USAGE, stdout);
@@ -126,16 +135,21 @@ int readOptions(int argc, char* argv[], Options& options) {
     }
     if (!options.record.empty() && !options.replay.empty())
         return usageError("cannot record while replaying", "--record");
+    if (options.coop.dedicated && options.coop.mode != CoopOptions::HOST)
+        return usageError("only a host runs without a ship:", "--dedicated");
     if (options.headless && options.replay.empty())
         return usageError("only a replay runs without a window:", "--headless");
     return GO_ON;
 }
 
 // How the session was joined up, which a recording keeps and its replay
-// must be given again: "--host PORT", "--join HOST:PORT", or nothing.
+// must be given again: "--host PORT", "--join HOST:PORT", "--watch
+// HOST:PORT", or nothing.
 std::string sessionOptions(const CoopOptions& coop) {
-    if (coop.mode == CoopOptions::HOST) return "--host " + coop.port;
+    if (coop.mode == CoopOptions::HOST)
+        return "--host " + coop.port + (coop.dedicated ? " --dedicated" : "");
     if (coop.mode == CoopOptions::JOIN) return "--join " + coop.host + ":" + coop.port;
+    if (coop.mode == CoopOptions::WATCH) return "--watch " + coop.host + ":" + coop.port;
     return "";
 }
 

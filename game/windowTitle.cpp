@@ -16,5 +16,6 @@ void nameWindow(CoopOptions::Mode mode) {
     std::string title = COOP_GAME;
     if (mode == CoopOptions::HOST) title += ": host";
     if (mode == CoopOptions::JOIN) title += ": joined";
+    if (mode == CoopOptions::WATCH) title += ": watching";
     config.setWindowTitle(title);
 }

@@ -9,6 +9,7 @@
 
 #include "engine/core/Box.h"
 #include "engine/core/Clock.h"
+#include "engine/core/EventAfterUpdate.h"
 #include "engine/core/EventStep.h"
 #include "engine/core/LogManager.h"
 #include "engine/core/detail/Platform.h"
@@ -199,7 +200,7 @@ void GameManager::shutDown() {
 }
 
 bool GameManager::isValid(std::string event_type) const {
-    return event_type == STEP_EVENT;
+    return event_type == STEP_EVENT || event_type == AFTER_UPDATE_EVENT;
 }
 
 void GameManager::run() {
@@ -227,6 +228,8 @@ void GameManager::run() {
         input.getInput();
         if (networking) serveNetwork(frame_time);
         world.update();
+        const EventAfterUpdate after_update(step_count);
+        onEvent(&after_update);
         world.draw();
         replay.drawMarker();
         // Path finding gets 95 % of what is left of the frame, in whole ms.

@@ -2,8 +2,11 @@
 /// \class zv::GameManager
 /// The engine's entry point and heartbeat: starts and stops every other
 /// manager in a fixed order and runs the fixed-rate game loop. Frame time is
-/// in milliseconds; game timing is counted in loop steps. The game can be
-/// paused: the loop runs on, the world stands still.
+/// in milliseconds; game timing is counted in loop steps. Each step sends a
+/// step event first ("zv-step"), then shows the last frame, reads input,
+/// serves the network and updates the world, then sends the after-update
+/// event ("zv-after-update") and draws. The game can be paused: the loop
+/// runs on, the world stands still.
 
 #include "engine/core/Manager.h"
 #include "engine/core/Version.h"
@@ -24,7 +27,7 @@ class GameManager : public Manager {
     int startUp() override;
     /// Sets game over and stops every manager in reverse order, the log last.
     void shutDown() override;
-    /// Accepts only "zv-step".
+    /// Accepts only "zv-step" and "zv-after-update".
     bool isValid(std::string event_type) const override;
 
     /// Runs the game loop until game over; may be called again afterwards.
@@ -38,8 +41,8 @@ class GameManager : public Manager {
     /// count goes on; but the world stands still (WorldManager::update()
     /// moves, collides and deletes nothing), path searches wait, animations
     /// and the screen's shake hold, and the sound and music that were
-    /// playing pause until the game goes on (AudioHold). Step, keyboard and
-    /// mouse events reach only the objects that are not pausable
+    /// playing pause until the game goes on (AudioHold). Step, after-update,
+    /// keyboard and mouse events reach only the objects that are not pausable
     /// (Object::setPausable()), such as the one that resumes the game. A
     /// pause made by the game's input records and replays like everything
     /// else that input does. Start-up leaves the game unpaused.

@@ -8,6 +8,8 @@
 #include "engine/display/EventMouse.h"
 #include "engine/net/EventNetwork.h"
 #include "engine/net/NetworkManager.h"
+#include "engine/replication/detail/Inflater.h"
+#include "engine/text/Config.h"
 #include "engine/text/ItemReader.h"
 #include "engine/text/KeyValueList.h"
 #include "engine/text/attributeText.h"
@@ -65,6 +67,8 @@ ReplicationClient::ReplicationClient(std::string game, int version)
     registerInterest(MOUSE_EVENT);
 }
 
+ReplicationClient::~ReplicationClient() = default;
+
 int ReplicationClient::join(std::string host, std::string port) {
     if (NetworkManager::getInstance().connect(host, port) < 0) {
         setState(FAILED, "cannot connect to " + host + ":" + port);
@@ -72,6 +76,11 @@ int ReplicationClient::join(std::string host, std::string port) {
     }
     setState(CONNECTING);
     return 0;
+}
+
+int ReplicationClient::watch(std::string host, std::string port) {
+    watching = true;
+    return join(std::move(host), std::move(port));
 }
 
 void ReplicationClient::setStateHandler(std::function<void(State)> handler) {
@@ -119,6 +128,7 @@ void ReplicationClient::network(const EventNetwork* p_net) {
         std::string hello = "kind:hello,";
         appendText(hello, "game", game);
         appendInt(hello, "version", version);
+        if (watching) hello += "watch:true,";
         sendText(hello + "\n");
         break;
     }
@@ -141,7 +151,24 @@ void ReplicationClient::take(int bytes) {
     received.resize(static_cast<std::size_t>(std::max(0, bytes - MESSAGE_HEADER_BYTES)));
     const int got = NetworkManager::getInstance().receive(HOST, &received[0],
                                                           static_cast<int>(received.size()));
-    if (got >= 0) applyMessage(std::string_view(received.data(), got));
+    if (got < 0) return;
+    const std::string_view message(received.data(), got);
+    // Before the welcome the host speaks plain text, so a client of any
+    // version reads its refusal.
+    if (state != JOINED) {
+        applyMessage(message);
+        return;
+    }
+    std::string error;
+    // Never longer than a message the network would take in plain text.
+    const int most = Config::getInstance().getMaxMessageSize();
+    if (!stream->inflate(message, inflated, static_cast<std::size_t>(most), error)) {
+        LogManager::getInstance().writeLog(
+            "ReplicationClient: Warning! The host's stream cannot be read: %s.", error.c_str());
+        leave(HOST_LEFT, "the host sent what cannot be read");
+        return;
+    }
+    applyMessage(inflated);
 }
 
 void ReplicationClient::applyMessage(std::string_view body) {
@@ -162,10 +189,10 @@ void ReplicationClient::apply(std::string_view head) {
     std::string kind;
     in.text("kind", kind);
     if (kind == "welcome") {
-        int number = 0;
         in.integer("client", number);
         LogManager::getInstance().writeLog("ReplicationClient: joined the host as client %d.",
                                            number);
+        stream = std::make_unique<detail::Inflater>();
         setState(JOINED);
         return;
     }
@@ -285,7 +312,7 @@ void ReplicationClient::dropMirrors() {
 }
 
 void ReplicationClient::forward(const Event* p_e) {
-    if (state != JOINED) return;
+    if (state != JOINED || watching) return;
     std::string text;
     RecordOp op;
     if (p_e->getType() == KEYBOARD_EVENT) {

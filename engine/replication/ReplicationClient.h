@@ -15,7 +15,9 @@
 /// whatever it sends: at most MAX_MIRRORS mirrors at once (further
 /// creations are refused), and effects at EFFECTS_PER_STEP a step on
 /// average, up to EFFECT_BURST at once after quiet steps (the rest are
-/// dropped: an effect is of its moment). Each kind of refusal writes one
+/// dropped: an effect is of its moment), and a message inflates to at most
+/// "max_message_size" bytes (a host's stream that breaks ends the game).
+/// Each kind of refusal writes one
 /// line a step at most. The network manager reads a connection once a
 /// frame, which bounds the messages taken a step.
 ///
@@ -24,6 +26,7 @@
 /// be started ("networking:true"), and expects to be its only user.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -35,6 +38,9 @@
 namespace zv {
 
 class EventNetwork;
+namespace detail {
+class Inflater;
+}
 
 /// The most mirrors a client holds: far above a game's world on the
 /// character grid, a few megabytes of objects.
@@ -61,11 +67,18 @@ class ReplicationClient : public Object {
 
     /// game and version are what the hello names.
     explicit ReplicationClient(std::string game, int version = REPLICATION_VERSION);
+    ~ReplicationClient() override;
 
     /// Starts connecting; the hello follows once connected. 0, or -1 when
     /// the NetworkManager refuses.
     int join(std::string host, std::string port);
+    /// Joins as a watcher: the mirrors follow the host as a player's do,
+    /// and no input goes to it.
+    int watch(std::string host, std::string port);
+    bool isWatching() const { return watching; }
     State getState() const { return state; }
+    /// The number the host welcomed this client with; 0 before.
+    int getNumber() const { return number; }
     /// Why the host refused, or why the connection failed.
     std::string getReason() const { return reason; }
     /// Called after every change of state.
@@ -84,7 +97,7 @@ class ReplicationClient : public Object {
     /// The host step of the last message applied; -1 before the first.
     int getHostStep() const { return host_step; }
 
-    /// Takes one message body from the host, as a DATA event brings it:
+    /// Takes one message body from the host, as it reads once inflated:
     /// malformed bodies are logged and change nothing.
     void applyMessage(std::string_view body);
 
@@ -107,6 +120,8 @@ class ReplicationClient : public Object {
 
     std::string game;
     int version;
+    bool watching = false;
+    int number = 0;
     State state = IDLE;
     std::string reason;
     std::function<void(State)> on_state;
@@ -122,6 +137,9 @@ class ReplicationClient : public Object {
     bool told_effects = false;
     bool told_mirrors = false;
     std::string received;
+    // The host's stream after its welcome, and a message read from it.
+    std::unique_ptr<detail::Inflater> stream;
+    std::string inflated;
     std::vector<Record> records;
 };
 

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/core/EventStep.h"
+#include "engine/core/EventAfterUpdate.h"
 #include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
 #include "engine/display/EventKeyboard.h"
 #include "engine/display/EventMouse.h"
 #include "engine/net/EventNetwork.h"
 #include "engine/net/NetworkManager.h"
+#include "engine/replication/detail/Deflater.h"
 #include "engine/text/Config.h"
 #include "engine/text/ItemReader.h"
 #include "engine/text/KeyValueList.h"
@@ -51,6 +52,9 @@ bool readMouse(const ItemReader& in, EventMouse& event) {
 
 } // namespace
 
+ReplicationHost::Client::Client(int number, int since) : number(number), since(since) {
+}
+
 ReplicationHost::ReplicationHost(std::string game, int max_clients)
     : game(std::move(game)), max_clients(max_clients) {
     setType("ReplicationHost");
@@ -58,7 +62,9 @@ ReplicationHost::ReplicationHost(std::string game, int max_clients)
     // A pause holds the game, not the session: the clients still hear of it.
     setPausable(false);
     setVisible(false);
-    registerInterest(STEP_EVENT);
+    // Sent once the world's update has made the step final: a client sees
+    // a step's changes in the step that made them.
+    registerInterest(AFTER_UPDATE_EVENT);
     registerInterest(NETWORK_EVENT);
 }
 
@@ -66,15 +72,14 @@ ReplicationHost::~ReplicationHost() {
     // Said now, the clients need not wait for a silence to know.
     const std::string bye = "kind:bye,\n";
     for (int i = 0; i < static_cast<int>(clients.size()); i++)
-        if (clients[i].state == ClientState::PLAYING)
-            NetworkManager::getInstance().send(i, bye.data(), static_cast<int>(bye.size()));
+        if (clients[i].state == ClientState::PLAYING) sendDeflated(i, bye);
 }
 
 int ReplicationHost::listen(std::string port, std::string address) {
     NetworkManager& network = NetworkManager::getInstance();
-    // The players, the pool of those greeting, and one more: a newcomer is
-    // always accepted, and then the longest waiting makes room.
-    network.setMaxSockets(max_clients + GREETING_POOL + 1);
+    // The players, the watchers, the pool of those greeting, and one more:
+    // a newcomer is always accepted, and then the longest waiting makes room.
+    network.setMaxSockets(max_clients + Config::getInstance().getMaxWatchers() + GREETING_POOL + 1);
     return network.setServer(port, address);
 }
 
@@ -85,8 +90,19 @@ int ReplicationHost::getPort() const {
 std::vector<int> ReplicationHost::getClients() const {
     std::vector<int> numbers;
     for (const Client& client : clients)
-        if (client.state == ClientState::PLAYING) numbers.push_back(client.number);
+        if (client.state == ClientState::PLAYING && !client.watching)
+            numbers.push_back(client.number);
     return numbers;
+}
+
+int ReplicationHost::getWatcherCount() const {
+    return countPlaying(true);
+}
+
+int ReplicationHost::countPlaying(bool watching) const {
+    return static_cast<int>(std::count_if(clients.begin(), clients.end(), [&](const Client& c) {
+        return c.state == ClientState::PLAYING && c.watching == watching;
+    }));
 }
 
 void ReplicationHost::setJoinHandler(std::function<void(int)> handler) {
@@ -95,6 +111,10 @@ void ReplicationHost::setJoinHandler(std::function<void(int)> handler) {
 
 void ReplicationHost::setLeaveHandler(std::function<void(int)> handler) {
     on_leave = std::move(handler);
+}
+
+void ReplicationHost::setWatchHandler(std::function<void(int)> handler) {
+    on_watch = std::move(handler);
 }
 
 void ReplicationHost::setReplicated(const Object* p_o, bool replicated) {
@@ -120,8 +140,8 @@ void ReplicationHost::sendEffect(const std::string& name, Vector position) {
 }
 
 int ReplicationHost::eventHandler(const Event* p_e) {
-    if (p_e->getType() == STEP_EVENT) {
-        step(static_cast<const EventStep*>(p_e)->getStepCount());
+    if (p_e->getType() == AFTER_UPDATE_EVENT) {
+        step(static_cast<const EventAfterUpdate*>(p_e)->getStepCount());
         return 1;
     }
     if (p_e->getType() == NETWORK_EVENT) {
@@ -203,14 +223,19 @@ void ReplicationHost::sendTo(int sock_index, const ReplicationMessage& message) 
 }
 
 bool ReplicationHost::sendBody(int sock_index, const std::string& body) {
-    if (NetworkManager::getInstance().send(sock_index, body.data(),
-                                           static_cast<int>(body.size())) != 0) {
+    if (sendDeflated(sock_index, body) != 0) {
         // What was lost is made good by the whole world.
         clients[sock_index].needs_world = true;
         return false;
     }
-    last_step_bytes += static_cast<int>(body.size()) + MESSAGE_HEADER_BYTES;
+    last_step_bytes += static_cast<int>(deflated.size()) + MESSAGE_HEADER_BYTES;
     return true;
+}
+
+int ReplicationHost::sendDeflated(int sock_index, const std::string& body) {
+    clients[sock_index].stream->deflate(body, deflated);
+    return NetworkManager::getInstance().send(sock_index, deflated.data(),
+                                              static_cast<int>(deflated.size()));
 }
 
 void ReplicationHost::network(const EventNetwork* p_net) {
@@ -218,12 +243,12 @@ void ReplicationHost::network(const EventNetwork* p_net) {
     switch (p_net->getLabel()) {
     case ACCEPT:
         clients.insert(clients.begin() + std::min<std::size_t>(index, clients.size()),
-                       Client{next_client++, ClientState::GREETING, steps});
+                       Client(next_client++, steps));
         makeRoomToGreet();
         break;
     case CLOSE:
         if (index >= 0 && index < static_cast<int>(clients.size())) {
-            const Client client = clients[index];
+            const Client client = std::move(clients[index]);
             clients.erase(clients.begin() + index);
             if (client.state == ClientState::PLAYING) clientLeft(client);
         }
@@ -273,13 +298,27 @@ void ReplicationHost::greet(int sock_index, std::string_view head) {
     }
     if (their_game != game) return refuse(sock_index, "other game");
     if (version != REPLICATION_VERSION) return refuse(sock_index, "other version");
-    if (static_cast<int>(getClients().size()) >= max_clients) return refuse(sock_index, "full");
+    bool watching = false;
+    in.flag("watch", watching);
+    if (watching && getWatcherCount() >= Config::getInstance().getMaxWatchers())
+        return refuse(sock_index, "no room to watch");
+    if (!watching && countPlaying(false) >= max_clients) return refuse(sock_index, "full");
     Client& client = clients[sock_index];
     client.state = ClientState::PLAYING;
+    client.watching = watching;
     client.needs_world = true;
+    // In plain text, as refusals are: a client of any version reads it.
+    // Everything after it is deflated.
     const std::string welcome = "kind:welcome,client:" + std::to_string(client.number) + ",\n";
     NetworkManager::getInstance().send(sock_index, welcome.data(),
                                        static_cast<int>(welcome.size()));
+    client.stream = std::make_unique<detail::Deflater>();
+    if (watching) {
+        LogManager::getInstance().writeLog("ReplicationHost::greet(): client %d watches.",
+                                           client.number);
+        if (on_watch) on_watch(getWatcherCount());
+        return;
+    }
     LogManager::getInstance().writeLog("ReplicationHost::greet(): client %d joined.",
                                        client.number);
     if (on_join) on_join(client.number);
@@ -295,6 +334,10 @@ void ReplicationHost::refuse(int sock_index, const std::string& reason) {
 }
 
 void ReplicationHost::play(int sock_index, const std::vector<Record>& input) {
+    if (clients[sock_index].watching) {
+        dismiss(sock_index, "sent input while watching");
+        return;
+    }
     const int client = clients[sock_index].number;
     // Found once a message, not once a record: a client may send many.
     // Deletions wait for the world's update, so the list stays good.
@@ -371,6 +414,10 @@ void ReplicationHost::closeOverdue() {
 
 void ReplicationHost::clientLeft(const Client& client) {
     LogManager::getInstance().writeLog("ReplicationHost: client %d left.", client.number);
+    if (client.watching) {
+        if (on_watch) on_watch(getWatcherCount());
+        return;
+    }
     WorldManager& world = WorldManager::getInstance();
     for (auto it = controller.begin(); it != controller.end();) {
         if (it->second != client.number) {

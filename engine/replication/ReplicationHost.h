@@ -1,19 +1,24 @@
 #pragma once
 /// \class zv::ReplicationHost
 /// The authoritative side of a networked game: it listens for clients and,
-/// at the start of every step, sends each of them what the world did in the
-/// step before: the objects created (type and every attribute), what
+/// right after the world's update in every step, sends each of them what
+/// the world did in that step: the objects created (type and every attribute), what
 /// changed in the others and the ids deleted, in one message (in parts,
 /// when longer than MAX_HOST_MESSAGE). Each object's changes are written
 /// once a step and go to every client alike. A client that joins late, or
 /// whose send queue grew past "max_backlog" bytes, is sent the whole world
-/// once instead.
+/// once instead. What goes to a client after its welcome is deflated, one
+/// stream per client (detail::Deflater): a step's changes cost a fraction
+/// of their text.
 ///
 /// Clients greet the host within "hello_timeout" milliseconds of game
 /// time (steps times the frame time, so a replay keeps them) of
 /// connecting, naming the game and protocol version, or are closed; a host
 /// that is full, or runs another game or version, answers with a reason
-/// and closes. Connections that have not greeted wait in a pool of their
+/// and closes. A client may greet as a watcher ("watch:true,"): it is sent
+/// the world like a player, controls nothing, and may not send input;
+/// "max_watchers" of them may watch at once, beside the players.
+/// Connections that have not greeted wait in a pool of their
 /// own beside the players' places, GREETING_POOL at most: a newcomer past
 /// it closes the one that has waited longest, so strangers who connect and
 /// say nothing cannot keep a partner out. Keyboard and mouse events of a
@@ -29,6 +34,7 @@
 /// must be started ("networking:true"), and expects to be its only user.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -40,6 +46,9 @@
 namespace zv {
 
 class EventNetwork;
+namespace detail {
+class Deflater;
+}
 
 /// The most bytes a client message may hold: its input of one step fits
 /// many times over.
@@ -51,7 +60,7 @@ constexpr int GREETING_POOL = 8;
 class ReplicationHost : public Object {
   public:
     /// game names what clients must be playing; max_clients is how many
-    /// may join at once.
+    /// players may join at once (watchers come beside them).
     explicit ReplicationHost(std::string game, int max_clients = 1);
     /// Tells every client that the game is over.
     ~ReplicationHost() override;
@@ -62,12 +71,17 @@ class ReplicationHost : public Object {
     /// The port listened on, or -1.
     int getPort() const;
 
-    /// Clients that greeted and were welcomed, by their numbers (1, 2, ...
-    /// in the order they joined; a number is never reused).
+    /// Players that greeted and were welcomed, by their numbers (1, 2, ...
+    /// in the order they joined, watchers counted too; a number is never
+    /// reused).
     std::vector<int> getClients() const;
-    /// Called with a client's number when it has joined, and when it left.
+    /// Watchers welcomed and still there.
+    int getWatcherCount() const;
+    /// Called with a player's number when it has joined, and when it left.
     void setJoinHandler(std::function<void(int client)> handler);
     void setLeaveHandler(std::function<void(int client)> handler);
+    /// Called with the number of watchers whenever one came or went.
+    void setWatchHandler(std::function<void(int watchers)> handler);
 
     /// Whether the object is mirrored on clients (all are but particles);
     /// local effects opt out.
@@ -87,12 +101,16 @@ class ReplicationHost : public Object {
   private:
     enum class ClientState { GREETING, PLAYING, CLOSING };
     struct Client {
+        Client(int number, int since);
         int number;
         ClientState state = ClientState::GREETING;
         // The host's step when it connected, or when closing began: the
         // deadlines run in game time, so a replay closes it at the same step.
         int since;
         bool needs_world = true;
+        bool watching = false;
+        // Everything after the welcome goes through it, to this client alone.
+        std::unique_ptr<detail::Deflater> stream;
     };
 
     void step(int step_count);
@@ -107,6 +125,8 @@ class ReplicationHost : public Object {
     void makeRoomToGreet();
     void closeOverdue();
     void clientLeft(const Client& client);
+    // How many welcomed clients watch (true) or play (false).
+    int countPlaying(bool watching) const;
     bool isReplicated(const Object* p_o) const;
     // Fills delta with this step's changes, lowering the objects' flags.
     void collectChanges();
@@ -116,6 +136,8 @@ class ReplicationHost : public Object {
     void sendTo(int sock_index, const ReplicationMessage& message);
     // False when the part could not be sent: the client then needs the world.
     bool sendBody(int sock_index, const std::string& body);
+    // Deflates the body into the client's stream and sends it: 0, or -1.
+    int sendDeflated(int sock_index, const std::string& body);
 
     std::string game;
     int max_clients;
@@ -138,7 +160,9 @@ class ReplicationHost : public Object {
     int last_step_bytes = 0;
     std::function<void(int)> on_join;
     std::function<void(int)> on_leave;
+    std::function<void(int)> on_watch;
     std::string received;
+    std::string deflated;
     std::vector<Record> records;
 };
 

@@ -20,8 +20,9 @@ namespace zv {
 /// part fits the default "max_message_size" of a client.
 constexpr std::size_t MAX_HOST_MESSAGE = 32768;
 
-/// The version of the replication protocol a hello names.
-constexpr int REPLICATION_VERSION = 1;
+/// The version of the replication protocol a hello names. Since 2 what the
+/// host sends after its welcome is one deflate stream per client.
+constexpr int REPLICATION_VERSION = 2;
 
 /// What a record line does.
 enum class RecordOp : char {

@@ -266,6 +266,7 @@ template <typename Visit> void Config::forEachSetting(Visit visit) {
     visit("connect_timeout", setInRange<1, MAX_NETWORK_TIMEOUT>, connect_timeout);
     visit("hello_timeout", setInRange<1, MAX_NETWORK_TIMEOUT>, hello_timeout);
     visit("max_backlog", setInRange<0, MAX_MESSAGE_SIZE>, max_backlog);
+    visit("max_watchers", setInRange<0, MAX_WATCHERS>, max_watchers);
     visit("display", setDisplayWord, display_setting);
     visit("keyframe_steps", setInRange<1, MAX_KEYFRAME_STEPS>, keyframe_steps);
     visit("reload_sprites", setBool, reload_sprites);
@@ -352,6 +353,7 @@ void Config::printConfig() const {
     log.writeLog(1, "  Connect timeout: %d", connect_timeout);
     log.writeLog(1, "  Hello timeout: %d", hello_timeout);
     log.writeLog(1, "  Max backlog: %d", max_backlog);
+    log.writeLog(1, "  Max watchers: %d", max_watchers);
     log.writeLog(1, "  Display: %s", displayWord(display_setting));
     log.writeLog(1, "  Keyframe steps: %d", keyframe_steps);
     log.writeLog(1, "  Web address: %s", web_address.c_str());

@@ -54,6 +54,8 @@ constexpr int MAX_MESSAGE_SIZE = 16 * 1024 * 1024;
 constexpr int MAX_PATH_SEARCHES = 1000000;
 /// Milliseconds: the longest network time limit, an hour.
 constexpr int MAX_NETWORK_TIMEOUT = 3600000;
+/// Watchers of one game: each costs the host a stream of its own.
+constexpr int MAX_WATCHERS = 64;
 /// Steps between two full states of the world in a recording.
 constexpr int MAX_KEYFRAME_STEPS = 1000000;
 /// The most pages that may watch a game played in a browser, and the most
@@ -147,6 +149,8 @@ class Config {
     /// Bytes a replication client may have waiting to go out before it is
     /// sent a fresh whole world instead of more changes.
     int getMaxBacklog() const { return max_backlog; }
+    /// Replication clients that may watch a game at once, beside its players.
+    int getMaxWatchers() const { return max_watchers; }
     /// Whether sprite files edited while the game runs are read again
     /// between frames; never while recording or replaying.
     bool getReloadSprites() const { return reload_sprites; }
@@ -222,6 +226,7 @@ class Config {
     int connect_timeout = 5000;
     int hello_timeout = 3000;
     int max_backlog = 65536;
+    int max_watchers = 8;
     // WINDOW, TERMINAL or WEB: headless is a setting of its own.
     Display display_setting = Display::WINDOW;
     int keyframe_steps = 300;

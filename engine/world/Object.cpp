@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/EventAfterUpdate.h"
 #include "engine/core/EventStep.h"
 #include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
@@ -40,7 +41,8 @@ int takeId() {
 Manager& managerFor(const std::string& event_type) {
     if (event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT)
         return InputManager::getInstance();
-    if (event_type == STEP_EVENT) return GameManager::getInstance();
+    if (event_type == STEP_EVENT || event_type == AFTER_UPDATE_EVENT)
+        return GameManager::getInstance();
     if (event_type == NETWORK_EVENT || event_type == CUSTOM_NETWORK_EVENT ||
         event_type == KEYBOARD_NETWORK_EVENT || event_type == MOUSE_NETWORK_EVENT)
         return NetworkManager::getInstance();

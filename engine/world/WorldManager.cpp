@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/EventAfterUpdate.h"
 #include "engine/core/EventCollision.h"
 #include "engine/core/EventOut.h"
 #include "engine/core/EventStep.h"
@@ -100,7 +101,8 @@ void WorldManager::shutDown() {
 }
 
 bool WorldManager::isValid(std::string event_type) const {
-    if (event_type == "zv-keyboard" || event_type == "zv-mouse" || event_type == STEP_EVENT) {
+    if (event_type == "zv-keyboard" || event_type == "zv-mouse" || event_type == STEP_EVENT ||
+        event_type == AFTER_UPDATE_EVENT) {
         LogManager::getInstance().writeLog(
             "WorldManager::isValid(): WorldManager does not handle %s", event_type.c_str());
         return false;

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "engine/core/Clock.h"
+#include "engine/core/EventAfterUpdate.h"
 #include "engine/core/EventStep.h"
 #include "engine/core/GameManager.h"
 #include "engine/core/LogManager.h"
@@ -265,6 +266,43 @@ TEST_F(GameManagerTest, Run_GameOverInStepHandlerFinishesTheIteration) {
     EXPECT_EQ((std::vector<int>{0}), probe->steps);
     EXPECT_TRUE(probe->getPosition() == start + zv::Vector(1, 0));
     EXPECT_EQ(1, probe->draws);
+}
+
+// Notes, for each step, where it was when the step event, the after-update
+// event and its drawing came: moving one cell a step, its position tells
+// whether the world's update had run.
+class PhaseProbe : public zv::Object {
+  public:
+    PhaseProbe() {
+        registerInterest(zv::STEP_EVENT);
+        registerInterest(zv::AFTER_UPDATE_EVENT);
+        setPosition(zv::Vector(0, 5));
+        setVelocity(zv::Vector(1, 0));
+    }
+    int eventHandler(const zv::Event* p_e) override {
+        const int step = static_cast<const zv::EventStep*>(p_e)->getStepCount();
+        seen.push_back(p_e->getType() + " " + std::to_string(step) + " at " + x());
+        if (p_e->getType() == zv::AFTER_UPDATE_EVENT && step == 1)
+            GameManager::getInstance().setGameOver();
+        return 1;
+    }
+    int draw() override {
+        seen.push_back("draw at " + x());
+        return 0;
+    }
+    std::vector<std::string> seen;
+
+  private:
+    std::string x() const { return std::to_string(static_cast<int>(getPosition().getX())); }
+};
+
+TEST_F(GameManagerTest, Run_AfterUpdateEventComesBetweenTheUpdateAndTheDrawingOfItsStep) {
+    ASSERT_EQ(0, startGame("headless:true,\nframe_time:0,\n"));
+    auto* probe = new PhaseProbe;
+    GameManager::getInstance().run();
+    EXPECT_EQ((std::vector<std::string>{"zv-step 0 at 0", "zv-after-update 0 at 1", "draw at 1",
+                                        "zv-step 1 at 1", "zv-after-update 1 at 2", "draw at 2"}),
+              probe->seen);
 }
 
 // Pauses the game in one step and resumes it in a later one, as the key of

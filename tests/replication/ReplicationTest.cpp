@@ -13,6 +13,7 @@
 #include "engine/display/InputManager.h"
 #include "engine/replication/ReplicationClient.h"
 #include "engine/replication/ReplicationHost.h"
+#include "engine/replication/detail/Inflater.h"
 #include "engine/world/WorldManager.h"
 #include "net/NetFixture.h"
 #include "replication/ReplicationFixture.h"
@@ -143,6 +144,47 @@ bool hasBytes(const Peer& peer) {
     return poll(&watch, 1, 0) == 1;
 }
 
+// What a raw peer hears from the host, as text: the welcome as it came,
+// every message after it inflated from the host's stream.
+class HostStream {
+  public:
+    explicit HostStream(const Peer& peer) : peer(peer) {}
+
+    // Every message body read so far, one after the other.
+    const std::string& read() {
+        while (hasBytes(peer))
+            bytes += peer.read(65536);
+        int32_t length = 0;
+        while (bytes.size() >= sizeof length) {
+            std::memcpy(&length, bytes.data(), sizeof length);
+            if (bytes.size() < static_cast<std::size_t>(length)) break;
+            const std::string body = bytes.substr(sizeof length, length - sizeof length);
+            bytes.erase(0, static_cast<std::size_t>(length));
+            take(body);
+        }
+        return text;
+    }
+
+  private:
+    void take(const std::string& body) {
+        if (!welcomed) {
+            welcomed = true;
+            text += body;
+            return;
+        }
+        std::string inflated;
+        std::string error;
+        ASSERT_TRUE(stream.inflate(body, inflated, 1 << 20, error)) << error;
+        text += inflated;
+    }
+
+    const Peer& peer;
+    detail::Inflater stream;
+    bool welcomed = false;
+    std::string bytes;
+    std::string text;
+};
+
 // Whether the host closed the connection once the messages it sent before
 // were read.
 bool closedAfterItsMessages(Peer& peer) {
@@ -172,9 +214,9 @@ TEST_F(ReplicationTest, LateClient_MirrorsTheHostsWorldStepByStep) {
         true);
     startEngine(log.path(), config);
     std::map<int, std::string> host_snapshots;
-    // Made before the host: its snapshot is what the host sends this step.
+    // A step begins with the world the host sent after the last one's update.
     new Stepper([&](int step) {
-        host_snapshots[step] = snapshot();
+        host_snapshots[step - 1] = snapshot();
         if (step == 30) go();
         return childEnded();
     });
@@ -423,9 +465,13 @@ class HostTest : public ReplicationFixture {
         return times;
     }
 
-    static std::string hello(const std::string& game = GAME, int version = REPLICATION_VERSION) {
-        return message("kind:hello,game:" + game + ",version:" + std::to_string(version) + ",\n");
+    static std::string hello(const std::string& game = GAME, int version = REPLICATION_VERSION,
+                             const std::string& more = "") {
+        return message("kind:hello,game:" + game + ",version:" + std::to_string(version) + "," +
+                       more + "\n");
     }
+
+    static std::string watcherHello() { return hello(GAME, REPLICATION_VERSION, "watch:true,"); }
 };
 
 TEST_F(HostTest, BadPeers_AreClosedAndTheOthersPlayOn) {
@@ -437,6 +483,14 @@ TEST_F(HostTest, BadPeers_AreClosedAndTheOthersPlayOn) {
         p_peer->write(hello());
     stepUntil([&] { return p_host->getClients().size() == 3; });
     ASSERT_EQ(3u, p_host->getClients().size());
+    // A watcher may look, never steer.
+    Peer watcher(std::stoi(port));
+    watcher.write(watcherHello());
+    stepUntil([&] { return p_host->getWatcherCount() == 1; });
+    watcher.write(message("kind:input,\nk0 action:2,key:3,\n"));
+    stepUntil([&] { return p_host->getWatcherCount() == 0; });
+    EXPECT_TRUE(closedAfterItsMessages(watcher));
+    EXPECT_TRUE(logged("client 4 sent input while watching: closing it."));
 
     std::string input = "kind:input,\n";
     while (input.size() <= MAX_CLIENT_MESSAGE)
@@ -450,6 +504,7 @@ TEST_F(HostTest, BadPeers_AreClosedAndTheOthersPlayOn) {
     EXPECT_TRUE(closedAfterItsMessages(malformed));
     EXPECT_TRUE(closedAfterItsMessages(oversized));
     EXPECT_TRUE(logged("client 1 sent a malformed message: line 3 is no record: closing it."));
+    EXPECT_EQ(std::vector<int>{3}, p_host->getClients());
     EXPECT_TRUE(logged("client 2 sent " + std::to_string(input.size()) +
                        " bytes, more than 4096: closing it."));
     // The good one is still sent the world, step after step.
@@ -468,11 +523,15 @@ TEST_F(HostTest, Greeting_RefusalsCarryTheirReason) {
         {hello("Other"), "kind:refuse,reason:other%20game,\n"},
         {hello(GAME, 99), "kind:refuse,reason:other%20version,\n"},
         {hello(), "kind:refuse,reason:full,\n"},
+        {watcherHello(), "kind:refuse,reason:no%20room%20to%20watch,\n"},
     };
+    Config::getInstance().loadConfig("max_watchers:1,");
     ReplicationHost* p_host = newHost(port, 1);
     Peer first(std::stoi(port));
     first.write(hello());
-    stepUntil([&] { return p_host->getClients().size() == 1; });
+    Peer first_watcher(std::stoi(port));
+    first_watcher.write(watcherHello());
+    stepUntil([&] { return p_host->getClients().size() == 1 && p_host->getWatcherCount() == 1; });
     for (const Case& c : cases) {
         Peer peer(std::stoi(port));
         peer.write(c.hello);
@@ -486,11 +545,12 @@ TEST_F(HostTest, Greeting_RefusalsCarryTheirReason) {
 
 TEST_F(HostTest, ClientFallingBehind_GetsTheWholeWorldInsteadOfABacklog) {
     ReplicationHost* p_host = newHost(port, 1);
-    // Many objects that move every step: changes of some kilobytes a step.
-    for (int i = 0; i < 200; i++) {
+    // Many objects that move every step: changes of some kilobytes a step,
+    // deflated.
+    for (int i = 0; i < 1000; i++) {
         Object* p_o = new Object;
         p_o->setSolidness(SPECTRAL);
-        p_o->setVelocity(Vector(0.01f, 0));
+        p_o->setVelocity(Vector(0.01f * (i % 7 + 1), 0.003f * (i % 11)));
     }
     Peer slow(std::stoi(port));
     slow.write(hello());
@@ -504,10 +564,10 @@ TEST_F(HostTest, ClientFallingBehind_GetsTheWholeWorldInsteadOfABacklog) {
     EXPECT_LE(network.getQueuedBytes(0), queued);
 
     // Once it reads again, a whole world comes before further changes.
-    std::string bytes;
+    HostStream from_host(slow);
+    const std::string& bytes = from_host.read();
     stepUntil([&] {
-        while (hasBytes(slow))
-            bytes += slow.read(65536);
+        from_host.read();
         return bytes.find("kind:world,") != std::string::npos &&
                bytes.find("kind:delta,", bytes.find("kind:world,")) != std::string::npos;
     });
@@ -650,6 +710,36 @@ TEST_F(ClientTest, MirrorsTakeNoneOfTheHostObjectsEvents) {
     ASSERT_NE(nullptr, p_mirror);
     EXPECT_EQ(Vector(4, 5), p_mirror->getPosition()) << "the rest of the text is read";
     EXPECT_EQ("event_count:0,", p_mirror->serialize("EVENTS,"));
+}
+
+TEST_F(ClientTest, HostWhoseStreamDoesNotInflate_EndsTheGameWithTheReason) {
+    // The host: a plain socket on a port of its own.
+    int raw_port = 0;
+    const int listener = zv::test::listenOnLoopback(1, raw_port);
+    ReplicationClient* p_client = newClient(std::to_string(raw_port));
+    stepUntil([&] {
+        pollfd watch{listener, POLLIN, 0};
+        return poll(&watch, 1, 0) == 1;
+    });
+    const int host = accept(listener, nullptr, nullptr);
+    ::close(listener);
+    const auto send = [host](const std::string& bytes) {
+        ASSERT_EQ(static_cast<ssize_t>(bytes.size()),
+                  ::send(host, bytes.data(), bytes.size(), MSG_NOSIGNAL));
+    };
+    send(message("kind:welcome,client:1,\n"));
+    stepUntil([&] { return p_client->getState() == ReplicationClient::JOINED; });
+    ASSERT_EQ(ReplicationClient::JOINED, p_client->getState());
+    // A plain delta where the stream should go on: no deflate bytes.
+    send(message("kind:delta,step:1,\n+5 type:Rock,\n"));
+    stepUntil([&] { return p_client->getState() != ReplicationClient::JOINED; });
+
+    EXPECT_EQ(ReplicationClient::HOST_LEFT, p_client->getState());
+    EXPECT_EQ("the host sent what cannot be read", p_client->getReason());
+    EXPECT_EQ(0, p_client->getMirrorCount());
+    EXPECT_TRUE(logged("ReplicationClient: Warning! The host's stream cannot be read: the bytes "
+                       "do not inflate."));
+    ::close(host);
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Starfall for two, end to end and headless: one game hosts on a free port,
-# another joins it on loopback, the host's log says it joined; Ctrl-C on
-# the joined side ends it with 0 and the host sees its partner leave, then
-# Ctrl-C ends the host with 0 too. Both sides record their session, and
-# each recording replays headless with every step equal and no peer at
-# all. Bad co-op options end with 2.
+# Starfall for more, end to end and headless: one game hosts on a free
+# port, another joins it on loopback and a third watches, the host's log
+# says so; Ctrl-C on the joined and the watching side ends each with 0 and
+# the host sees them leave, then Ctrl-C ends the host with 0 too. Every side
+# records its session, and each recording replays headless with every step
+# equal and no peer at all. Bad co-op options end with 2.
 #
 # Run from the project root. ZV_BUILD_DIR names the build directory.
 set -euo pipefail
@@ -13,9 +13,10 @@ GAME="${ZV_BUILD_DIR:-build}/zorvane-game"
 WORK="$(mktemp -d /tmp/zorvane-coop-XXXXXX)"
 HOST_PID=""
 JOIN_PID=""
+WATCH_PID=""
 
 cleanup() {
-  for pid in $HOST_PID $JOIN_PID; do
+  for pid in $HOST_PID $JOIN_PID $WATCH_PID; do
     if kill -0 "$pid" 2>/dev/null; then
       kill -KILL "$pid" 2>/dev/null || true
       wait "$pid" 2>/dev/null || true
@@ -55,7 +56,8 @@ expect_clean_end() {
   [ "$status" -eq 0 ] || fail "the $name ended with $status"
 }
 
-for bad in "--host" "--join" "--join 9876" "--host nine" "--host 1 --join a:2"; do
+for bad in "--host" "--join" "--join 9876" "--host nine" "--host 1 --join a:2" "--watch" \
+  "--watch 9876" "--join a:2 --watch a:2" "--dedicated" "--join a:2 --dedicated"; do
   status=0
   # shellcheck disable=SC2086
   "$GAME" $bad >/dev/null 2>&1 || status=$?
@@ -79,6 +81,14 @@ JOIN_PID=$!
 wait_for_line "$WORK/host.log" "ReplicationHost::greet(): client"
 echo "game_coop: the partner joined"
 
+ZORVANE_LOG="$WORK/watch.log" "$GAME" --watch "127.0.0.1:$PORT" --record "$WORK/watch.zvr" 2>"$WORK/watch-stderr.log" &
+WATCH_PID=$!
+wait_for_line "$WORK/host.log" "watches."
+echo "game_coop: a watcher came"
+kill -INT "$WATCH_PID"
+expect_clean_end "$WATCH_PID" "watching game"
+WATCH_PID=""
+
 kill -INT "$JOIN_PID"
 expect_clean_end "$JOIN_PID" "joined game"
 JOIN_PID=""
@@ -91,11 +101,11 @@ HOST_PID=""
 echo "game_coop: Ctrl-C ends the host"
 
 # A port nobody listens on: a replay must not touch the network.
-for side in "host --host $PORT" "join --join 127.0.0.1:$PORT"; do
+for side in "host --host $PORT" "join --join 127.0.0.1:$PORT" "watch --watch 127.0.0.1:$PORT"; do
   set -- $side
   status=0
   ZORVANE_LOG="$WORK/$1-replay.log" "$GAME" "$2" "$3" --replay "$WORK/$1.zvr" --headless \
     2>>"$WORK/$1-stderr.log" || status=$?
   [ "$status" -eq 0 ] || fail "the $1's recording replayed with $status"
 done
-echo "game_coop: both recordings replay with every step equal"
+echo "game_coop: every recording replays with every step equal"

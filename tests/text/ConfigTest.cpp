@@ -414,13 +414,15 @@ TEST_F(ConfigTest, OutOfRangeOrNonNumericSettingsKeepTheirValue) {
          "loadConfig(): Warning! hello_timeout must be 1 to 3600000, keeping 3000"},
         {"max_backlog:-1,",
          "loadConfig(): Warning! max_backlog must be 0 to 16777216, keeping 65536"},
+        {"max_watchers:65,", "loadConfig(): Warning! max_watchers must be 0 to 64, keeping 8"},
         {"web_port:65536,", "loadConfig(): Warning! web_port must be 0 to 65535, keeping 8080"},
         {"web_watchers:65,", "loadConfig(): Warning! web_watchers must be 0 to 64, keeping 8"},
         {"web_connections:0,",
          "loadConfig(): Warning! web_connections must be 1 to 256, keeping 32"},
         {"web_backlog:1023,",
          "loadConfig(): Warning! web_backlog must be 1024 to 16777216, keeping 262144"},
-        {"web_timeout:0,", "loadConfig(): Warning! web_timeout must be 1 to 3600000, keeping 10000"},
+        {"web_timeout:0,",
+         "loadConfig(): Warning! web_timeout must be 1 to 3600000, keeping 10000"},
         {"web_address:localhost,",
          "loadConfig(): Warning! web_address must be an IPv4 address, keeping 127.0.0.1"},
         {"web_address:256.0.0.1,",
@@ -449,7 +451,8 @@ TEST_F(ConfigTest, EveryRangeIncludesItsEnds) {
     config.loadConfig("frame_time:10000,window_horizontal_pixels:8192,window_vertical_pixels:1,"
                       "window_horizontal_chars:8192,window_vertical_chars:1,font_scale:0.001,"
                       "max_message_size:4,max_path_searches:1,message_timeout:1,idle_timeout:0,"
-                      "connect_timeout:1,keyframe_steps:1,hello_timeout:1,max_backlog:0,");
+                      "connect_timeout:1,keyframe_steps:1,hello_timeout:1,max_backlog:0,"
+                      "max_watchers:0,");
     EXPECT_EQ(config.getFrameTime(), 10000);
     EXPECT_EQ(config.getWindowHorizontalPixels(), 8192);
     EXPECT_EQ(config.getWindowVerticalPixels(), 1);
@@ -464,16 +467,18 @@ TEST_F(ConfigTest, EveryRangeIncludesItsEnds) {
     EXPECT_EQ(config.getKeyframeSteps(), 1);
     EXPECT_EQ(config.getHelloTimeout(), 1);
     EXPECT_EQ(config.getMaxBacklog(), 0);
+    EXPECT_EQ(config.getMaxWatchers(), 0);
     config.loadConfig("frame_time:0,font_scale:10,max_message_size:16777216," // 0: never sleep
                       "max_path_searches:1000000,message_timeout:3600000,idle_timeout:3600000,"
                       "connect_timeout:3600000,keyframe_steps:1000000,hello_timeout:3600000,"
-                      "max_backlog:16777216,");
+                      "max_backlog:16777216,max_watchers:64,");
     EXPECT_EQ(config.getKeyframeSteps(), 1000000);
     EXPECT_EQ(config.getMessageTimeout(), 3600000);
     EXPECT_EQ(config.getIdleTimeout(), 3600000);
     EXPECT_EQ(config.getConnectTimeout(), 3600000);
     EXPECT_EQ(config.getHelloTimeout(), 3600000);
     EXPECT_EQ(config.getMaxBacklog(), 16777216);
+    EXPECT_EQ(config.getMaxWatchers(), 64);
     EXPECT_EQ(config.getFrameTime(), 0);
     EXPECT_EQ(config.getFontScale(), 10.0f);
     EXPECT_EQ(config.getMaxMessageSize(), 16777216);
@@ -672,6 +677,7 @@ TEST_F(ConfigTest, PrintConfigWritesTheSettingsAtLevel1) {
         "  Connect timeout: 5000",
         "  Hello timeout: 3000",
         "  Max backlog: 65536",
+        "  Max watchers: 8",
         "  Display: window",
         "  Keyframe steps: 300",
         "  Web address: 127.0.0.1",

@@ -74,7 +74,7 @@ def main():
 
 def play(browser, host_page, joined):
     join_page = browser.new_page(joined.url)
-    host_page.wait_for("window.zorvane && zorvane.text().includes('Your partner has joined')",
+    host_page.wait_for("window.zorvane && zorvane.text().includes('has joined: P starts')",
                        timeout=30, what="the host's page to say the partner joined")
     join_page.wait_for("window.zorvane && zorvane.role() === 0", what="the joined page to play")
     print("browser_coop: each side's page plays, and the host's says the partner joined")
@@ -91,11 +91,15 @@ def play(browser, host_page, joined):
     join_page.key("KeyD", "keyDown")
     time.sleep(0.8)
     join_page.key("KeyD", "keyUp")
-    time.sleep(0.3)
+    # The host's ship stands still: only the partner's moves, seen on the
+    # host's side a step or two later.
+    deadline = time.monotonic() + 5
     after = ships(host_page)
-    # The host's ship stands still: only the partner's moves.
-    if len(before) < 2 or len(after) < 2 or sum(after) <= sum(before):
-        raise AssertionError(f"the joined player's D moved the ships from {before} to {after}")
+    while len(after) < 2 or sum(after) <= sum(before):
+        if len(before) < 2 or time.monotonic() > deadline:
+            raise AssertionError(f"the joined player's D moved the ships from {before} to {after}")
+        time.sleep(0.1)
+        after = ships(host_page)
     print(f"browser_coop: the joined player's held key moves their ship ({before} to {after})")
 
 

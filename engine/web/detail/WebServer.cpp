@@ -177,8 +177,9 @@ void WebServer::Impl::HttpSession::read() {
 void WebServer::Impl::HttpSession::onRead(error_code ec) {
     LogManager& log = LogManager::getInstance();
     if (ec) {
-        // A browser closing a connection it kept for later is no news.
-        if (!isPlainHangUp(ec))
+        // A browser closing a connection it kept for later, or leaving one
+        // it opened ahead unused until the time limit, is no news.
+        if (!isPlainHangUp(ec) && parser->got_some())
             log.writeLog("WebServer: Warning! A request from %s was refused: %s.", address.c_str(),
                          ec.message().c_str());
         end();
