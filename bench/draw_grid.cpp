@@ -4,13 +4,15 @@
 //   reference  the engine drawing every character as its own two draws;
 //   per cell   plain SFML, one reused rectangle and text, two draws a cell;
 //   array      plain SFML, every cell's fill and glyph in one vertex array.
-// Three screens: every cell of the 80 x 24 grid in ASCII, the same in a mix
-// of Unicode (box drawing, blocks, accented letters), and a game-like field
-// of about 500 characters at fractional positions. The four draw the same
+// Four screens: every cell of the 80 x 24 grid in ASCII, the same in a mix
+// of Unicode (box drawing, its rare junctions and dashes too, blocks,
+// accented letters: the worst case), the same as panels and maps draw it
+// (the common lines and corners, blocks and shades, accented text), and a
+// game-like field of about 500 characters at fractional positions. The four draw the same
 // picture, which is checked before timing, but for box drawing and blocks,
 // which the engine builds to fill their cells and plain SFML takes from the
 // font. Also counts what the engine allocates per frame once warm, and
-// compares the engine's Unicode screen with its ASCII one.
+// compares the engine's Unicode screens with its ASCII one.
 //
 // Needs an X display and the font at the working directory: run it from
 // the project root through bench/draw_grid.sh.
@@ -63,6 +65,7 @@ using grid::fullScreen;
 using grid::gameScreen;
 using grid::ROWS;
 using grid::Screen;
+using grid::typicalUnicodeScreen;
 using grid::unicodeScreen;
 
 constexpr int FRAMES_PER_ROUND = 5;
@@ -316,7 +319,8 @@ void runScreen(const char* screen_name, EngineSide& engine, std::vector<Side*>& 
 
 // The engine alone, on the ASCII screen and the mixed Unicode one in
 // alternating rounds: what Unicode costs once warm.
-void compareScreens(EngineSide& engine, const Screen& ascii, const Screen& unicode) {
+void compareScreens(EngineSide& engine, const Screen& ascii, const char* unicode_name,
+                    const Screen& unicode) {
     std::vector<double> ascii_cpu, unicode_cpu, ratio;
     double ascii_calls = 0, unicode_calls = 0;
     for (int round = 0; round < ROUNDS; round++) {
@@ -331,12 +335,12 @@ void compareScreens(EngineSide& engine, const Screen& ascii, const Screen& unico
         ratio.push_back(u / a);
     }
     const double frames = ROUNDS * FRAMES_PER_ROUND;
-    std::printf("engine, full screen: ASCII cpu %6.2f, mixed Unicode cpu %6.2f ms/frame, "
+    std::printf("engine, full screen: ASCII cpu %6.2f, %s cpu %6.2f ms/frame, "
                 "Unicode / ASCII %5.2f (median of rounds)\n",
-                median(ascii_cpu), median(unicode_cpu), median(ratio));
-    std::printf("  of which the drawing calls, the engine's own work: ASCII %5.3f, mixed Unicode "
+                median(ascii_cpu), unicode_name, median(unicode_cpu), median(ratio));
+    std::printf("  of which the drawing calls, the engine's own work: ASCII %5.3f, %s "
                 "%5.3f ms/frame\n",
-                ascii_calls / frames, unicode_calls / frames);
+                ascii_calls / frames, unicode_name, unicode_calls / frames);
 }
 
 } // namespace
@@ -370,8 +374,10 @@ int main() {
                 geometry.glyph_scale);
     runScreen("full screen", engine, sides, fullScreen());
     runScreen("mixed Unicode", engine, sides, unicodeScreen());
+    runScreen("panels", engine, sides, typicalUnicodeScreen());
     runScreen("game-like", engine, sides, gameScreen());
-    compareScreens(engine, fullScreen(), unicodeScreen());
+    compareScreens(engine, fullScreen(), "mixed Unicode", unicodeScreen());
+    compareScreens(engine, fullScreen(), "panels", typicalUnicodeScreen());
     display.setBatched(true);
     display.shutDown();
     return 0;

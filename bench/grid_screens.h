@@ -62,6 +62,54 @@ inline Screen unicodeScreen() {
     return screen;
 }
 
+// Every cell of the grid as panels and maps use Unicode: a panel in
+// single lines with a divider, its text in accented letters, beside a panel
+// in double lines around a map of blocks and shades. The same screen on
+// every call.
+inline Screen typicalUnicodeScreen() {
+    static const char32_t TEXT[] = U"Équipe: Zoë, Renée, Ångström, Çelik, Núñez, Øyvind, Dvořák; ";
+    static const char32_t MAP[] = U"█▓▒░ ▀▄▌▐░▒▓█▄▀ ";
+    constexpr int HALF = COLUMNS / 2;
+    Screen screen;
+    for (int y = 0; y < ROWS; y++) {
+        for (int x = 0; x < COLUMNS; x++) {
+            const bool left = x < HALF;
+            const int right_edge = left ? HALF - 1 : COLUMNS - 1;
+            const int left_edge = left ? 0 : HALF;
+            const bool top = y == 0, bottom = y == ROWS - 1, divider = left && y == 4;
+            const bool first = x == left_edge, last = x == right_edge;
+            char32_t code = 0;
+            zv::Color color = left ? zv::WHITE : zv::CYAN;
+            if (left) {
+                if (top)
+                    code = first ? U'┌' : last ? U'┐' : U'─';
+                else if (bottom)
+                    code = first ? U'└' : last ? U'┘' : U'─';
+                else if (divider)
+                    code = first ? U'├' : last ? U'┤' : U'─';
+                else if (first || last)
+                    code = U'│';
+            } else {
+                if (top)
+                    code = first ? U'╔' : last ? U'╗' : U'═';
+                else if (bottom)
+                    code = first ? U'╚' : last ? U'╝' : U'═';
+                else if (first || last)
+                    code = U'║';
+            }
+            if (code == 0 && left) {
+                code = TEXT[(y * 37 + x) % (sizeof TEXT / sizeof TEXT[0] - 1)];
+                color = y < 4 ? zv::YELLOW : zv::WHITE;
+            } else if (code == 0) {
+                code = MAP[(x * 3 + y * 5 + (x * y) % 7) % (sizeof MAP / sizeof MAP[0] - 1)];
+                color = (x + y) % 3 == 0 ? zv::GREEN : (x + y) % 3 == 1 ? zv::BLUE : zv::YELLOW;
+            }
+            screen.push_back({static_cast<float>(x), static_cast<float>(y), code, color});
+        }
+    }
+    return screen;
+}
+
 inline void addString(Screen& screen, float x, float y, const std::string& text, zv::Color color) {
     zv::forEachCodePoint(text, [&](char32_t code) { screen.push_back({x++, y, code, color}); });
 }

@@ -60,7 +60,8 @@ class RecordingBuilder {
     static constexpr const char* SETTINGS =
         "frame_time:0,window_horizontal_pixels:1024,window_vertical_pixels:768,"
         "window_horizontal_chars:80,window_vertical_chars:24,random_seed:5,networking:false,"
-        "max_path_searches:10000,max_message_size:65536,hello_timeout:3000,max_backlog:65536,";
+        "max_path_searches:10000,max_message_size:65536,hello_timeout:3000,max_backlog:65536,"
+        "max_watchers:8,";
 
     explicit RecordingBuilder(const RecordingHeader& header) {
         bytes.append(replay_format::MAGIC);

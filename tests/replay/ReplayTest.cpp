@@ -113,7 +113,7 @@ TEST_F(ReplayTest, BadFilesAreRefusedWithWhatAndWhere) {
     const std::string version = zv::ENGINE_VERSION;
     const std::size_t game_at = 8 + 4 + 4 + version.size();
     std::string newer = good;
-    newer[8] = 4;
+    newer[8] = 5;
     std::string wrong_tag = good;
     wrong_tag[good.size() - 5] = 'x';
     const std::size_t last_record = good.size() - 5;
@@ -139,7 +139,7 @@ TEST_F(ReplayTest, BadFilesAreRefusedWithWhatAndWhere) {
          "not a Zorvane recording (no \"ZVREPLAY\" at its start) at byte 0"},
         {"empty", "", GAME, "an empty file, not a recording at byte 0"},
         {"newer version", newer, GAME,
-         "made by a newer engine (format version 4, this engine reads 3) at byte 8"},
+         "made by a newer engine (format version 5, this engine reads 4) at byte 8"},
         {"unknown record", wrong_tag, GAME,
          "unknown record at byte " + std::to_string(good.size() - 5)},
         {"network event", no_such_label, GAME,

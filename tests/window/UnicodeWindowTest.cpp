@@ -1,16 +1,21 @@
 // Unicode on a real window: box-drawing lines join from cell to cell, a
-// full block fills its cell, a code point the font lacks shows a box and is
+// full block fills its cell, every box-drawing character shows the very
+// pixels of its pieces, a code point the font lacks shows a box and is
 // logged once, and a tileset draws cells from its tiles in their colours.
 // Read back from screenshots of the X screen; runs under xvfb-run.
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/display/DisplayManager.h"
+#include "engine/display/detail/BoxDrawing.h"
 #include "engine/text/Config.h"
 #include "support/LogCapture.h"
 #include "support/Screenshot.h"
@@ -130,6 +135,43 @@ TEST_F(UnicodeWindowTest, FullBlock_FillsItsCellExactly) {
     EXPECT_EQ(yellow.left, pair.left);
     EXPECT_EQ(yellow.right, pair.left + pair.width - 1);
     EXPECT_EQ(yellow.pixels, pair.width * pair.height / 2);
+}
+
+// Characters of many pieces are drawn from pictures made once per cell
+// size: each must show what its pieces show when the rasteriser draws them,
+// in cells of every width the grid has.
+TEST_F(UnicodeWindowTest, BoxDrawing_ShowsThePixelsOfItsPiecesDrawnDirectly) {
+    start();
+    const auto cellOf = [](char32_t code) {
+        const int i = static_cast<int>(code - 0x2500);
+        return Vector(static_cast<float>(i % 80), static_cast<float>(2 + i / 80 * 3));
+    };
+    for (char32_t code = 0x2500; code <= 0x259F; code++)
+        display.drawCh(cellOf(code), code, WHITE);
+    const Screenshot drawn = showFrame("box-drawing-drawn");
+
+    // The light line's width, as the window works it out.
+    const int line = std::max(1, static_cast<int>(std::lround(charWidth() / 8)));
+    sf::VertexArray triangles(sf::Triangles);
+    for (char32_t code = 0x2500; code <= 0x259F; code++) {
+        const sf::IntRect area = cellPixels(cellOf(code));
+        const PixelCell cell{area.left, area.top, area.left + area.width, area.top + area.height};
+        CellPiece pieces[MAX_CELL_PIECES];
+        const int count = boxPieces(code, cell, line, pieces);
+        for (int i = 0; i < count; i++) {
+            const sf::Color color(255, 255, 255, pieces[i].alpha);
+            for (const int corner : {0, 1, 2, 2, 1, 3})
+                triangles.append(sf::Vertex(pieces[i].corners[corner], color));
+        }
+    }
+    display.getWindow()->draw(triangles);
+    const Screenshot direct = showFrame("box-drawing-direct");
+
+    int differing = 0;
+    for (int y = 0; y < 768; y++)
+        for (int x = 0; x < 1024; x++)
+            if (drawn.at(x, y) != direct.at(x, y)) differing++;
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(UnicodeWindowTest, MissingGlyph_ShowsABoxAndWarnsOncePerCodePoint) {

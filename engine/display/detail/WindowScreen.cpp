@@ -133,7 +133,7 @@ int WindowScreen::openGlyphs() {
         glyph_offset = font->getGlyphOffset();
         source = std::move(font);
     }
-    atlas.open(std::move(source), lineWidth(cell.x));
+    atlas.open(std::move(source), cell, lineWidth(cell.x));
     batch.setFillTexel(atlas.getFillTexel());
     return 0;
 }
@@ -212,7 +212,9 @@ void WindowScreen::addGlyph(Vector view_pos, Vector pixel, char32_t code, const 
     }
     case CellGlyph::PIECES: {
         const PixelCell cell = pixelCell(view_pos, glyph.cells);
-        const int count = atlas.pieces(code, cell, pieces);
+        CellPicture picture;
+        const int count = atlas.pieces(code, cell, pieces, picture);
+        if (count == 0) batch.addGlyph(picture.area, picture.strip_area, color);
         for (int i = 0; i < count; i++)
             batch.addSolid(pieces[i].corners, withAlpha(color, pieces[i].alpha));
         touched.mark(areaOf(cell));

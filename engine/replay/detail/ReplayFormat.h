@@ -33,10 +33,12 @@
 namespace zv::replay_format {
 
 constexpr std::string_view MAGIC = "ZVREPLAY";
-constexpr uint32_t VERSION = 3;
+constexpr uint32_t VERSION = 4;
 /// The first version whose header holds the session's options, and whose
 /// settings leave the display out (a recording replays on any display).
 constexpr uint32_t SESSION_VERSION = 3;
+/// The first version whose settings hold how many may watch a host.
+constexpr uint32_t WATCHERS_VERSION = 4;
 
 /// The largest recording: at a joined co-op side's 1.5 KB a step, well over
 /// an hour of play; a game for one keeps far longer in it. The writer ends

@@ -57,6 +57,9 @@ constexpr RecordedSetting SETTINGS[] = {
      replay_format::SESSION_VERSION, NEVER},
     {"max_backlog", Kind::NUMBER, &Config::getMaxBacklog, 0, MAX_MESSAGE_SIZE,
      replay_format::SESSION_VERSION, NEVER},
+    // A host turns watchers away past it, which its clients' events show.
+    {"max_watchers", Kind::NUMBER, &Config::getMaxWatchers, 0, MAX_WATCHERS,
+     replay_format::WATCHERS_VERSION, NEVER},
     {"display", Kind::DISPLAY, nullptr, 0, 0, NEVER, LAST_WITH_DISPLAY},
 };
 constexpr std::size_t SETTING_COUNT = sizeof SETTINGS / sizeof SETTINGS[0];
