@@ -64,7 +64,9 @@ cp "$ROOT/sprites/hero-spr.txt" "$WORK/sprites/hero-spr.txt"
 play --record play.zvr
 hero "  H  " "[HHH]" "<HHH>" "  H  " "[HHH]" "<HHH>"
 sleep 1.5
-shows "<=o=>" && ! shows "[HHH]" || fail "a recording game reloaded its hero: $(screen)"
+# The hero's two frames alternate: either shows the old sprite.
+{ shows "<=o=>" || shows "<-o->"; } && ! shows "[HHH]" ||
+  fail "a recording game reloaded its hero: $(screen)"
 quit
 ! grep -q "reloaded from" "$WORK/zorvane.log" || fail "the log says a sprite was reloaded while recording"
 step "passed"
