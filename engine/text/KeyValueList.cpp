@@ -112,7 +112,9 @@ constexpr std::size_t FIRST_INDEX_SIZE = 128;
 
 } // namespace
 
-KeyValueList::KeyValueList(std::string_view text) : source(text) {
+// The index is made at its first size at once, not from the one empty slot
+// of an empty list.
+KeyValueList::KeyValueList(std::string_view text) : source(text), index(FIRST_INDEX_SIZE, 0) {
     // White space is rare, and where there is some (a path's nodes) it
     // stands in a short stretch: one quick look at the whole text (every
     // white space byte is at most a blank) finds that stretch, and only
@@ -124,7 +126,6 @@ KeyValueList::KeyValueList(std::string_view text) : source(text) {
         white_space_end = &*std::find_if(text.rbegin(), text.rend(), isLow) + 1;
     }
     items.reserve(FIRST_INDEX_SIZE / 2);
-    index.assign(FIRST_INDEX_SIZE, 0);
     const char* at = text.data();
     const char* const end = at + text.size();
     for (;;) {
