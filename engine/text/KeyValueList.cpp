@@ -38,6 +38,35 @@ constexpr std::array<bool, 256> pieceEnds() {
 }
 constexpr std::array<bool, 256> PIECE_ENDS = pieceEnds();
 
+// The byte of the lowest address among the flagged high bits of a word.
+int firstFlaggedByte(std::uint64_t flags) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    return __builtin_ctzll(flags) / 8;
+#else
+    return __builtin_clzll(flags) / 8;
+#endif
+}
+
+// The first ':' or ',' from at on, or end. Keys and values are most of a
+// state's bytes, so they are looked through eight at a time: a byte of the
+// word xor the sought byte is zero where it stands. The zero test may flag
+// bytes above a true zero (a borrow runs upward), never below it, so the
+// first flagged byte is exact.
+const char* pieceEnd(const char* at, const char* end) {
+    constexpr std::uint64_t ONES = 0x0101010101010101u;
+    constexpr std::uint64_t HIGHS = 0x8080808080808080u;
+    const auto zeroBytes = [](std::uint64_t word) { return (word - ONES) & ~word & HIGHS; };
+    for (; end - at >= 8; at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, at, 8);
+        const std::uint64_t found = zeroBytes(word ^ (ONES * ':')) | zeroBytes(word ^ (ONES * ','));
+        if (found != 0) return at + firstFlaggedByte(found);
+    }
+    while (at != end && !PIECE_ENDS[static_cast<unsigned char>(*at)])
+        at++;
+    return at;
+}
+
 // Keys are short: compared a word at a time, without a call.
 bool sameKey(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -83,7 +112,9 @@ constexpr std::size_t FIRST_INDEX_SIZE = 128;
 
 } // namespace
 
-KeyValueList::KeyValueList(std::string_view text) : source(text) {
+// The index is made at its first size at once, not from the one empty slot
+// of an empty list.
+KeyValueList::KeyValueList(std::string_view text) : source(text), index(FIRST_INDEX_SIZE, 0) {
     // White space is rare, and where there is some (a path's nodes) it
     // stands in a short stretch: one quick look at the whole text (every
     // white space byte is at most a blank) finds that stretch, and only
@@ -95,7 +126,6 @@ KeyValueList::KeyValueList(std::string_view text) : source(text) {
         white_space_end = &*std::find_if(text.rbegin(), text.rend(), isLow) + 1;
     }
     items.reserve(FIRST_INDEX_SIZE / 2);
-    index.assign(FIRST_INDEX_SIZE, 0);
     const char* at = text.data();
     const char* const end = at + text.size();
     for (;;) {
@@ -113,8 +143,7 @@ bool KeyValueList::addElement(const char* at, const char* end, const char*& elem
         for (; at != end && isSeparator(*at); at++)
             colon = colon || *at == ':';
         const char* piece_begin = at;
-        while (at != end && !PIECE_ENDS[static_cast<unsigned char>(*at)])
-            at++;
+        at = pieceEnd(at, end);
         return std::string_view(piece_begin, static_cast<std::size_t>(at - piece_begin));
     };
     const std::string_view key_piece = nextPiece();
@@ -144,9 +173,7 @@ bool KeyValueList::addElement(const char* at, const char* end, const char*& elem
     return true;
 }
 
-std::string_view KeyValueList::visible(std::string_view piece) {
-    if (piece.data() >= white_space_end || piece.data() + piece.size() <= white_space_begin)
-        return piece;
+std::string_view KeyValueList::withoutWhiteSpace(std::string_view piece) {
     const auto blank = std::find_if(piece.begin(), piece.end(), isWhiteSpace);
     if (blank == piece.end()) return piece;
     // The visible bytes of every piece together are never more than the

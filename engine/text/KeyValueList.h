@@ -55,7 +55,13 @@ class KeyValueList {
     static std::uint64_t slotEntry(std::size_t item_count, std::uint64_t hash);
     // The piece without its white space: itself when it has none, else its
     // visible bytes copied to the end of visible_copy.
-    std::string_view visible(std::string_view piece);
+    std::string_view visible(std::string_view piece) {
+        // Most pieces lie outside the stretch with white space: no call.
+        const bool outside =
+            piece.data() >= white_space_end || piece.data() + piece.size() <= white_space_begin;
+        return outside ? piece : withoutWhiteSpace(piece);
+    }
+    std::string_view withoutWhiteSpace(std::string_view piece);
     // The slot of the key in the index: its item's, or the empty one where
     // it would go.
     std::size_t slotOf(std::string_view key, std::uint64_t hash) const;

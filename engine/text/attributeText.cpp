@@ -206,8 +206,15 @@ bool readRgb(std::string_view text, unsigned char& r, unsigned char& g, unsigned
 }
 
 Color readColor(std::string_view text) {
+    // The names are made once: a mirror reads a colour with every shape.
+    static const std::array<std::string, WHITE + 1> NAMES = [] {
+        std::array<std::string, WHITE + 1> names;
+        for (int i = BLACK; i <= WHITE; i++)
+            names[static_cast<std::size_t>(i)] = colorToString(static_cast<Color>(i));
+        return names;
+    }();
     for (int i = BLACK; i <= WHITE; i++)
-        if (text == colorToString(static_cast<Color>(i))) return static_cast<Color>(i);
+        if (text == NAMES[static_cast<std::size_t>(i)]) return static_cast<Color>(i);
     return static_cast<Color>(readInt(std::string(text)));
 }
 

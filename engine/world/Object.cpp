@@ -139,7 +139,9 @@ void Object::setId(int new_id) {
 
 void Object::setType(std::string new_type) {
     // The scene graph reports its own failure; the type changes regardless.
-    sceneGraph().updateType(this, new_type);
+    // The same type again keeps the object's place among its kind, and
+    // costs a mirror nothing when every state it reads names it.
+    if (new_type != type) sceneGraph().updateType(this, new_type);
     type = std::move(new_type);
     setModified(ObjectAttribute::TYPE);
 }

@@ -39,6 +39,27 @@ class EventNameKey {
     std::size_t size;
 };
 
+// Whether the log keeps the level-20 lines that tell what was read. Text
+// from outside is cut to size for them only then: a mirror reads hundreds
+// of objects a step with those lines left out.
+bool logsReading() {
+    return LogManager::getInstance().getLogLevel() >= 20;
+}
+
+// Whether the event names of the text are the held ones, in their order:
+// registering them again after dropping all would end where they stand.
+bool namesHeldEvents(const ItemReader& in, int readable, const std::string* held_names,
+                     int held_count) {
+    int matched = 0;
+    std::string name;
+    for (int i = 0; i < readable; i++) {
+        if (!in.text(EventNameKey(i).view(), name)) continue;
+        if (matched == held_count || name != held_names[matched]) return false;
+        matched++;
+    }
+    return matched == held_count;
+}
+
 // A float item, logged with its message when taken.
 bool readLogged(const ItemReader& in, const char* key, const char* message, float& number) {
     if (!in.number(key, number)) return false;
@@ -48,7 +69,11 @@ bool readLogged(const ItemReader& in, const char* key, const char* message, floa
 
 // Where the first byte at or after pos that is no white space stands.
 std::size_t skipWhiteSpace(std::string_view text, std::size_t pos) {
-    return std::min(text.find_first_not_of(" \t\n\v\f\r", pos), text.size());
+    // Blank, or tab to carriage return: the C locale's white space.
+    const auto isWhiteSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (pos < text.size() && isWhiteSpace(text[pos]))
+        pos++;
+    return pos;
 }
 
 // One "x y" node: two finite numbers apart by white space, nothing else.
@@ -183,7 +208,8 @@ void Object::readItems(const KeyValueList& items) {
     readPosition(in);
     std::string text;
     if (in.text("type", text)) {
-        log.writeLog(20, "Object::deserialize(): type is %s", logExcerpt(text).c_str());
+        if (logsReading())
+            log.writeLog(20, "Object::deserialize(): type is %s", logExcerpt(text).c_str());
         setType(text);
     }
     animation.readItems(items);
@@ -271,17 +297,22 @@ void Object::readId(const ItemReader& in) {
 void Object::readEvents(const ItemReader& in) {
     int count = 0;
     if (!in.integer("event_count", count)) return;
-    for (int i = event_count - 1; i >= 0; i--)
-        unregisterInterest(event_name[i]);
-    LogManager::getInstance().writeLog(20, "Object::deserialize(): event_count is %d", count);
     // No object holds more types, whatever count the text claims.
     const int readable = std::min(count, MAX_OBJ_EVENTS);
+    // Most states name the events the object holds: they stay registered
+    // where they are, and the managers' lists keep their order.
+    const bool held = namesHeldEvents(in, readable, event_name, event_count);
+    if (held && event_count > 0) setModified(ObjectAttribute::EVENTS);
+    for (int i = event_count - 1; i >= 0 && !held; i--)
+        unregisterInterest(event_name[i]);
+    LogManager::getInstance().writeLog(20, "Object::deserialize(): event_count is %d", count);
     std::string name;
     for (int i = 0; i < readable; i++) {
         if (!in.text(EventNameKey(i).view(), name)) continue;
-        LogManager::getInstance().writeLog(20, "Object::deserialize(): event_name[%d] is '%s'", i,
-                                           logExcerpt(name).c_str());
-        registerInterest(name);
+        if (logsReading())
+            LogManager::getInstance().writeLog(20, "Object::deserialize(): event_name[%d] is '%s'",
+                                               i, logExcerpt(name).c_str());
+        if (!held) registerInterest(name);
     }
 }
 
@@ -372,7 +403,9 @@ void Object::readShape(const ItemReader& in) {
     std::string color_text;
     const bool has_color = in.text("color", color_text) && !color_text.empty();
     if (has_color) {
-        log.writeLog(20, "Object::deserialize(): color is '%s'", logExcerpt(color_text).c_str());
+        if (logsReading())
+            log.writeLog(20, "Object::deserialize(): color is '%s'",
+                         logExcerpt(color_text).c_str());
         unsigned char r = 0, g = 0, b = 0;
         if (readRgb(color_text, r, g, b))
             new_shape.setColor(r, g, b);

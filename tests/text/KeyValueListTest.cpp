@@ -46,6 +46,21 @@ TEST(KeyValueList, ReadsTheGrammarOfMatch) {
     }
 }
 
+TEST(KeyValueList, FindsSeparatorsAtEveryOffset) {
+    // Pieces are looked through several bytes at a time: a separator may
+    // stand anywhere in such a stretch, and a piece may end the text.
+    for (std::size_t size = 1; size <= 20; size++) {
+        const std::string key(size, 'k');
+        const std::string value(size, 'v');
+        const std::string text = key + ":" + value + ":" + value + "x," + value + ":" + key;
+        SCOPED_TRACE(text);
+        const KeyValueList items(text);
+        EXPECT_EQ(items.size(), 2);
+        EXPECT_EQ(items.value(key), value);
+        EXPECT_EQ(items.value(value), key);
+    }
+}
+
 TEST(KeyValueList, RawValuesKeepTheirBlanks) {
     const std::string text = " pa th : : 7\t 8 |,path:9 9|,q:1 2:3,e:,";
     const KeyValueList items(text);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/LogManager.h"
 #include "engine/effects/Particle.h"
 #include "engine/resources/ResourceManager.h"
@@ -281,6 +282,31 @@ TEST_F(SerializeTest, Deserialize_EventCountReplacesTheInterests) {
         EXPECT_EQ(p_o->serialize("EVENTS,"), c.events_written) << c.text;
         remove({p_o});
     }
+}
+
+TEST_F(SerializeTest, Deserialize_HeldEventsReadAgainStayRegisteredOnce) {
+    auto p_o = new Probe("o");
+    auto p_other = new Probe("other");
+    for (Probe* p : {p_o, p_other})
+        p->registerInterest("wave");
+    p_o->registerInterest("zv-mouse");
+    p_o->clearModified();
+    // A mirror reads the same events with every full state.
+    for (int i = 0; i < 3; i++)
+        p_o->deserialize("event_count:2,event_name[0]:wave,event_name[1]:zv-mouse,");
+    EXPECT_TRUE(p_o->isModified(ObjectAttribute::EVENTS));
+    EXPECT_EQ(p_o->serialize("EVENTS,"),
+              "event_count:2,event_name[0]:wave,event_name[1]:zv-mouse,");
+    Event wave;
+    wave.setType("wave");
+    Probe::journal.clear();
+    EXPECT_EQ(WorldManager::getInstance().onEvent(&wave), 2);
+    EXPECT_EQ(Probe::journal, (std::vector<std::string>{"o wave", "other wave"}));
+    // The same names in another order are registered again in that order.
+    p_o->deserialize("event_count:2,event_name[0]:zv-mouse,event_name[1]:wave,");
+    EXPECT_EQ(p_o->serialize("EVENTS,"),
+              "event_count:2,event_name[0]:zv-mouse,event_name[1]:wave,");
+    remove({p_o, p_other});
 }
 
 TEST_F(SerializeTest, Deserialize_NeverRegistersMoreThanAnObjectHolds) {
