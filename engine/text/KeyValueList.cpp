@@ -38,20 +38,12 @@ constexpr std::array<bool, 256> pieceEnds() {
 }
 constexpr std::array<bool, 256> PIECE_ENDS = pieceEnds();
 
-// The byte of the lowest address among the flagged high bits of a word.
-int firstFlaggedByte(std::uint64_t flags) {
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    return __builtin_ctzll(flags) / 8;
-#else
-    return __builtin_clzll(flags) / 8;
-#endif
-}
-
 // The first ':' or ',' from at on, or end. Keys and values are most of a
 // state's bytes, so they are looked through eight at a time: a byte of the
 // word xor the sought byte is zero where it stands. The zero test may flag
-// bytes above a true zero (a borrow runs upward), never below it, so the
-// first flagged byte is exact.
+// bytes more significant than a true zero (a borrow runs upward), never
+// less: so the word is read with its first byte least significant, and the
+// lowest flagged byte is exact.
 const char* pieceEnd(const char* at, const char* end) {
     constexpr std::uint64_t ONES = 0x0101010101010101u;
     constexpr std::uint64_t HIGHS = 0x8080808080808080u;
@@ -59,8 +51,11 @@ const char* pieceEnd(const char* at, const char* end) {
     for (; end - at >= 8; at += 8) {
         std::uint64_t word = 0;
         std::memcpy(&word, at, 8);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        word = __builtin_bswap64(word);
+#endif
         const std::uint64_t found = zeroBytes(word ^ (ONES * ':')) | zeroBytes(word ^ (ONES * ','));
-        if (found != 0) return at + firstFlaggedByte(found);
+        if (found != 0) return at + __builtin_ctzll(found) / 8;
     }
     while (at != end && !PIECE_ENDS[static_cast<unsigned char>(*at)])
         at++;
