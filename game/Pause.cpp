@@ -5,7 +5,7 @@
 #include "engine/world/WorldManager.h"
 #include "game/coop.h"
 
-Pause::Pause(Control control) : control(control) {
+Pause::Pause(Control control) {
     setType("Pause");
     setViewString(control == Control::KEYS ? "Paused" : "Paused by the host");
     setDrawValue(false);

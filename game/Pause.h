@@ -26,7 +26,6 @@ class Pause : public zv::ViewObject {
     int eventHandler(const zv::Event* p_e) override;
 
   private:
-    Control control;
     bool on = false;
 };
 
