@@ -16,6 +16,8 @@
 
 #include <SFML/Graphics/Color.hpp>
 
+#include "engine/display/detail/cellsDrawn.h"
+
 namespace zv {
 
 /// How many colours the terminal shows.
@@ -55,14 +57,7 @@ class TerminalFrame {
     int getRows() const { return rows; }
 
   private:
-    struct Cell {
-        char32_t code = ' ';
-        sf::Color color = sf::Color::Black;
-        bool operator==(const Cell& other) const {
-            return code == other.code && color == other.color;
-        }
-        bool operator!=(const Cell& other) const { return !(*this == other); }
-    };
+    using Cell = GridCell;
 
     // Breaks up a wide character that covers the cell.
     void splitWide(int column, int row);

@@ -16,6 +16,8 @@
 
 #include <SFML/Graphics/Color.hpp>
 
+#include "engine/display/detail/cellsDrawn.h"
+
 namespace sf {
 class Shape;
 }
@@ -53,14 +55,7 @@ class WebFrame {
     int getRows() const { return rows; }
 
   private:
-    struct Cell {
-        char32_t code = ' ';
-        sf::Color color = sf::Color::Black;
-        bool operator==(const Cell& other) const {
-            return code == other.code && color == other.color;
-        }
-        bool operator!=(const Cell& other) const { return !(*this == other); }
-    };
+    using Cell = GridCell;
 
     void place(int column, int row, Cell cell);
     void splitWide(int column, int row);

@@ -1,9 +1,22 @@
 #pragma once
 /// \file
 /// How a grid of character cells (a terminal's, a web page's) takes a code
-/// point drawn into one of its cells, the one rule both follow.
+/// point drawn into one of its cells, the one rule both follow, and what a
+/// cell of such a grid holds.
+
+#include <SFML/Graphics/Color.hpp>
 
 namespace zv {
+
+/// One cell of a grid: a code point in a colour.
+struct GridCell {
+    char32_t code = ' ';
+    sf::Color color = sf::Color::Black;
+    bool operator==(const GridCell& other) const {
+        return code == other.code && color == other.color;
+    }
+    bool operator!=(const GridCell& other) const { return !(*this == other); }
+};
 
 /// The cells the code point takes when drawn at column of a grid columns
 /// wide: 0 for a character of no width (a combining mark: not drawn), 1, or
